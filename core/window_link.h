@@ -1,0 +1,22 @@
+// What the library needs from the window. The editor installs its own link at start-up;
+// the renderer and the tests install theirs. Without one, the calls do nothing.
+#pragma once
+
+#include <string>
+
+class WindowLink {
+  public:
+    virtual ~WindowLink() = default;
+    // Repaints the whole board view from the diagram.
+    virtual void board_view_redraw() {}
+    // Rebuilds the square images for the current theme, then repaints.
+    virtual void reload_piece_images() {}
+    // Shows a message the user must see; returns at once.
+    virtual void show_attention(const std::string& message) { (void)message; }
+};
+
+void install_window_link(WindowLink* link);
+
+void board_view_redraw();
+void reload_piece_images();
+void show_attention(const std::string& message);

@@ -1,0 +1,43 @@
+// The file half of File/Save: output folder, output paths, the web page's image set, the writers.
+#pragma once
+
+#include <string>
+
+constexpr const char separator[] = "/";
+constexpr int GIF_IMAGE_COUNT = 61;
+extern const char* const gif_image_names[GIF_IMAGE_COUNT];
+
+// Built by each save, read by the three writers.
+extern std::string picture_path;
+extern std::string web_page_path;
+extern std::string diagram_path;
+
+// "../" + output_folder
+std::string output_folder_path();
+// Builds the three output paths from output_folder and diagram_name.
+void build_output_paths();
+
+// Makes the output's image folder and copies the program's image set into it.
+void prepare_image_folder();
+// Copies the image set from one folder to another (made if missing), one message per failure.
+void copy_image_set(const std::string& from_folder, const std::string& to_folder);
+// Copies one file; reports a missing source or a destination it cannot write.
+void copy_file(const std::string& source, const std::string& destination);
+bool file_exists(const std::string& path);
+void make_folder(const std::string& path);
+
+// What "Okay" in "Diagram Save" still has to ask once its file work is done.
+struct SaveQuestions {
+    bool ask_coordinates = false; // coordinates mode is ASK: show the check button
+    bool ask_overwrite = false;   // the diagram file exists already
+    bool any() const { return ask_coordinates || ask_overwrite; }
+};
+
+// Runs "Okay" of "Diagram Save" up to the questions: cuts the name, makes the folder, builds
+// the paths, copies the image set when a web page is wanted. When nothing is left to ask,
+// the outputs are written at once with coordinates_mode as the flag.
+SaveQuestions prepare_save(const std::string& entry_text);
+// Writes the diagram file, then the picture and/or web page as save_format says.
+void write_outputs();
+// The same writers with an explicit coordinates flag.
+void write_outputs_with(int show_coordinates);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the program with g++ and lays out the program folder:
+#   dist/veziroza/   the editor, veziroza-render, gifs/ and readme.txt
+#   dist/ChessPositions/   made beside it by the first save
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup.sh
+
+cmake -S . -B build/gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=g++ -DVEZIROZA_BENCH=ON "$@" >/dev/null
+cmake --build build/gcc
+
+program=dist/veziroza
+mkdir -p "$program"
+for exe in veziroza veziroza-render; do
+  found=$(find build/gcc -maxdepth 2 -type f -name "$exe" -perm -u+x | head -n 1)
+  [ -n "$found" ] && cp "$found" "$program/$exe"
+done
+if [ -d assets/gifs ]; then
+  rm -rf "$program/gifs"
+  cp -r assets/gifs "$program/gifs"
+fi
+[ -f assets/readme.txt ] && cp assets/readme.txt "$program/readme.txt"
+exit 0

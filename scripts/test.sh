@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Sets up and builds as scripts/build.sh does, then runs the whole test suite:
+#   1. the g++ build's tests,
+#   2. the same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
+#   3. each libFuzzer target for a short, fixed time.
+# GUI tests run on a virtual X display started here. The last line counts passed and failed.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+fuzz_seconds=${VEZIROZA_FUZZ_SECONDS:-20}
+passed=0
+failed=0
+logs=build/test-logs
+mkdir -p "$logs"
+
+count_ctest() { # adds the counts of one ctest run to the totals
+  local log=$1 line total bad
+  line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))
+    echo "test: no ctest summary in $log"
+    return
+  fi
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+if ! bash scripts/build.sh; then
+  echo "test: the g++ build failed"
+  echo "tests: 0 passed, 1 failed"
+  exit 1
+fi
+
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+
+echo "== g++ build: tests"
+(cd build/gcc && ctest -j "$jobs" --output-on-failure --timeout 300) 2>&1 | tee "$logs/gcc.log" | tail -n 15
+count_ctest "$logs/gcc.log"
+
+echo "== clang build with AddressSanitizer and UndefinedBehaviorSanitizer: tests"
+if cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+     -DVEZIROZA_SANITIZE=ON >/dev/null && cmake --build build/asan >"$logs/asan-build.log" 2>&1; then
+  # GTK+ 2 keeps much of its memory until exit by design, so leak reports would only be noise.
+  (cd build/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+     ctest -j "$jobs" --output-on-failure --timeout 600) 2>&1 | tee "$logs/asan.log" | tail -n 15
+  count_ctest "$logs/asan.log"
+else
+  tail -n 30 "$logs/asan-build.log"
+  echo "test: the sanitizer build failed"
+  failed=$((failed + 1))
+fi
+
+echo "== libFuzzer targets, ${fuzz_seconds}s each"
+if cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+     -DVEZIROZA_FUZZ=ON -DVEZIROZA_TESTS=OFF -DVEZIROZA_EDITOR=OFF >/dev/null \
+   && cmake --build build/fuzz >"$logs/fuzz-build.log" 2>&1; then
+  for target in $(find build/fuzz/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort); do
+    name=$(basename "$target")
+    corpus=$(mktemp -d)
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+    if (cd "$(mktemp -d)" && "$root/$target" -max_total_time="$fuzz_seconds" -timeout=10 \
+          -rss_limit_mb=2048 "$corpus") >"$logs/$name.log" 2>&1; then
+      echo "fuzz $name: passed ($(grep -Eo 'Done [0-9]+ runs' "$logs/$name.log" | tail -n 1))"
+      passed=$((passed + 1))
+    else
+      echo "fuzz $name: FAILED"; tail -n 30 "$logs/$name.log"
+      failed=$((failed + 1))
+    fi
+    rm -rf "$corpus"
+  done
+else
+  tail -n 30 "$logs/fuzz-build.log"
+  echo "test: the fuzzer build failed"
+  failed=$((failed + 1))
+fi
+
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

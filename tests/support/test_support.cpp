@@ -1,0 +1,63 @@
+#include "tests/support/test_support.h"
+
+#include "core/diagram_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace test {
+
+RecordingLink::RecordingLink() { install_window_link(this); }
+RecordingLink::~RecordingLink() { install_window_link(nullptr); }
+
+TempDir::TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/veziroza-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::string command = "chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path_.c_str());
+}
+
+WorkingDirectory::WorkingDirectory(const std::string& folder) {
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer)) throw std::runtime_error("getcwd failed");
+    previous_ = buffer;
+    if (chdir(folder.c_str()) != 0) throw std::runtime_error("chdir failed: " + folder);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+    if (chdir(previous_.c_str()) != 0) std::fprintf(stderr, "could not return to %s\n", previous_.c_str());
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+void reset_diagram_state() {
+    diagram = DiagramState{};
+    set_start_position();
+}
+
+} // namespace test
