@@ -1,0 +1,99 @@
+#include "export/save.h"
+
+#include "core/diagram_state.h"
+#include "core/output_file.h"
+#include "core/window_link.h"
+#include "export/picture/picture.h"
+#include "export/web_page.h"
+#include "files/diagram_file.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char* const gif_image_names[GIF_IMAGE_COUNT] = {
+    "bbl.gif",     "bbm.gif",     "bbs.gif",     "bkl.gif",     "bkm.gif",     "bks.gif",
+    "bnl.gif",     "bnm.gif",     "bns.gif",     "bpl.gif",     "bpm.gif",     "bps.gif",
+    "bql.gif",     "bqm.gif",     "bqs.gif",     "brl.gif",     "brm.gif",     "brs.gif",
+    "corner1.gif", "corner2.gif", "corner3.gif", "corner4.gif", "crossl.gif",  "crossm.gif",
+    "crosss.gif",  "dotl.gif",    "dotm.gif",    "dots.gif",    "el.gif",      "em.gif",
+    "es.gif",      "leftl.gif",   "leftm.gif",   "lefts.gif",   "lowerl.gif",  "lowerm.gif",
+    "lowers.gif",  "rightl.gif",  "rightm.gif",  "rights.gif",  "upperl.gif",  "upperm.gif",
+    "uppers.gif",  "wbl.gif",     "wbm.gif",     "wbs.gif",     "wkl.gif",     "wkm.gif",
+    "wks.gif",     "wnl.gif",     "wnm.gif",     "wns.gif",     "wpl.gif",     "wpm.gif",
+    "wps.gif",     "wql.gif",     "wqm.gif",     "wqs.gif",     "wrl.gif",     "wrm.gif",
+    "wrs.gif",
+};
+
+namespace {
+constexpr const char PROGRAM_IMAGE_FOLDER[] = "gifs";
+// Its presence in the output's image folder means the image set is in place.
+constexpr const char MARKER_IMAGE[] = "bbl.gif";
+} // namespace
+
+bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// A folder that cannot be made is not reported: it usually exists already, and a real problem
+// shows when the first file in it cannot be created.
+void make_folder(const std::string& path) { mkdir(path.c_str(), 0777); }
+
+std::string output_folder_path() { return std::string("..") + separator + diagram.output_folder; }
+
+void build_output_paths() {
+    std::string stem = output_folder_path() + separator + diagram.diagram_name;
+    picture_path = stem + ".bmp";
+    web_page_path = stem + ".htm";
+    diagram_path = stem + ".zar";
+}
+
+void copy_file(const std::string& source, const std::string& destination) {
+    std::FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) {
+        show_attention("ERROR: File " + source + " not found");
+        return;
+    }
+    OutputFile out(destination);
+    if (out.is_open()) {
+        char buffer[1000];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.write(buffer, n);
+        // A read error would leave a truncated copy; report it as a copy that could not be made.
+        if (std::ferror(in)) show_attention(couldnt_create_message(destination));
+        else out.commit();
+    }
+    std::fclose(in);
+}
+
+void copy_image_set(const std::string& from_folder, const std::string& to_folder) {
+    make_folder(to_folder);
+    for (const char* name : gif_image_names)
+        copy_file(from_folder + separator + name, to_folder + separator + name);
+}
+
+void prepare_image_folder() {
+    copy_image_set(PROGRAM_IMAGE_FOLDER, output_folder_path() + separator + "gifs");
+}
+
+void write_outputs_with(int show_coordinates) {
+    write_diagram_file(show_coordinates);
+    if (diagram.save_format == BMP || diagram.save_format == BOTH) write_picture(show_coordinates);
+    if (diagram.save_format == HTM || diagram.save_format == BOTH) write_web_page(show_coordinates);
+}
+
+void write_outputs() { write_outputs_with(diagram.show_coordinates); }
+
+SaveQuestions prepare_save(const std::string& entry_text) {
+    diagram.diagram_name = entry_text.substr(0, entry_text.find('.'));
+    make_folder(output_folder_path());
+    build_output_paths();
+    if (diagram.save_format == HTM || diagram.save_format == BOTH) {
+        std::string marker = output_folder_path() + separator + "gifs/" + MARKER_IMAGE;
+        if (!file_exists(marker)) prepare_image_folder();
+    }
+    SaveQuestions questions;
+    questions.ask_overwrite = file_exists(diagram_path);
+    questions.ask_coordinates = diagram.coordinates_mode == ASK;
+    if (!questions.any()) write_outputs_with(diagram.coordinates_mode);
+    else if (!questions.ask_coordinates) diagram.show_coordinates = diagram.coordinates_mode;
+    return questions;
+}

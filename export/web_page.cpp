@@ -1,0 +1,92 @@
+#include "export/web_page.h"
+
+#include "core/board_geometry.h"
+#include "core/diagram_state.h"
+#include "core/output_file.h"
+#include "core/theme.h"
+#include "export/save.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Image stem per kind, index = PieceKind; index 0 is the empty square.
+const char* const IMAGE_STEMS[15] = {"e",  "wk", "wq", "wr", "wb", "wn", "wp",   "bk",
+                                     "bq", "br", "bb", "bn", "bp", "dot", "cross"};
+const char SIZE_LETTERS[3] = {'s', 'm', 'l'};
+const char* const EOL = "\r\n";
+
+class PageText {
+  public:
+    void line(const std::string& text) { text_ += text + EOL; }
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+std::string image_cell(const std::string& image) {
+    return "    <TD><IMG SRC='gifs/" + image + ".gif'></TD>";
+}
+
+void frame_row(PageText& page, int show_coordinates, const char* left_corner, const char* side,
+               const char* right_corner, char size) {
+    page.line("<TR>");
+    if (show_coordinates) page.line("    <TD></TD>");
+    page.line(image_cell(left_corner));
+    for (int i = 0; i < 8; ++i) page.line(image_cell(std::string(side) + size));
+    page.line(image_cell(right_corner));
+    page.line("</TR>");
+}
+
+} // namespace
+
+void write_web_page(int show_coordinates) {
+    int size_index = diagram.picture_size;
+    char size = SIZE_LETTERS[size_index >= SMALL && size_index <= LARGE ? size_index : LARGE];
+    PageText page;
+    page.line("<HTML><HEAD><TITLE>Veziroza by R.Dozudi Demo Web Page</TITLE></HEAD>");
+    page.line("<BODY BGCOLOR='#DDBB99'>");
+    page.line("<TABLE CELLSPACING=0 CELLPADDING=0>");
+    frame_row(page, show_coordinates, "corner1", "upper", "corner2", size);
+
+    for (int j = 0; j < 8; ++j) {
+        page.line("<TR>");
+        if (show_coordinates) {
+            int rank = diagram.flipped ? j + 1 : 8 - j;
+            page.line("    <TD ALIGN=RIGHT><FONT FACE='arial' SIZE='4'>" + std::to_string(rank) +
+                      "</FONT></TD>");
+        }
+        page.line(image_cell(std::string("left") + size));
+        for (int i = 0; i < 8; ++i) {
+            int r = 7 - j;
+            std::string colour = is_light(i, r) ? light_colour(diagram.theme_index)
+                                                : dark_colour(diagram.theme_index);
+            const char* stem = IMAGE_STEMS[kind_of(diagram.board[square_index(i, r)])];
+            page.line("    <TD BGCOLOR='" + colour + "'><IMG SRC='gifs/" + stem + size +
+                      ".gif'></TD>");
+        }
+        page.line(image_cell(std::string("right") + size));
+        page.line("</TR>");
+    }
+
+    frame_row(page, show_coordinates, "corner3", "lower", "corner4", size);
+    if (show_coordinates) {
+        page.line("<TR>");
+        page.line("    <TD></TD><TD></TD>");
+        for (int i = 0; i < 8; ++i) {
+            char letter = diagram.flipped ? char('h' - i) : char('a' + i);
+            page.line(std::string("    <TD ALIGN=CENTER><FONT FACE='arial' SIZE='4'>") + letter +
+                      "</TD>");
+        }
+        page.line("<TD></TD>");
+        page.line("</TR>");
+    }
+    page.line("</TABLE>");
+    page.line("</BODY></HTML>");
+
+    OutputFile out(web_page_path);
+    out.write(page.text());
+    out.commit();
+}

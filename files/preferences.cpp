@@ -1,0 +1,98 @@
+#include "files/preferences.h"
+
+#include "core/diagram_state.h"
+#include "core/output_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const SIZE_LINES[3] = {
+    "SMALL          <==Pic size   :SMALL, MEDIUM, LARGE\n",
+    "MEDIUM         <==Pic size   :SMALL, MEDIUM, LARGE\n",
+    "LARGE          <==Pic size   :SMALL, MEDIUM, LARGE\n",
+};
+const char* const COORDINATES_LINES[3] = {
+    "NO             <==COORDINATES    :YES, NO, ASK\n",
+    "YES            <==COORDINATES    :YES, NO, ASK\n",
+    "ASK            <==COORDINATES    :YES, NO, ASK\n",
+};
+const char* const SIZE_WORDS[3] = {"SMALL", "MEDIUM", "LARGE"};
+const char* const COORDINATES_WORDS[3] = {"NO", "YES", "ASK"};
+const char* const NOTE_START = "<==";
+
+// Reads one line whole and returns its first blank-separated word ("" when it has none).
+bool first_word_of_line(std::FILE* f, std::string& word) {
+    word.clear();
+    bool any = false, in_word = false, word_done = false;
+    int ch;
+    while ((ch = std::fgetc(f)) != EOF) {
+        any = true;
+        if (ch == '\n') break;
+        bool blank = ch == '\0' || ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
+        if (blank) {
+            if (in_word) word_done = true;
+        } else if (!word_done) {
+            in_word = true;
+            word += char(ch);
+        }
+    }
+    return any;
+}
+
+int index_of(const std::string& word, const char* const words[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (word == words[i]) return i;
+    return -1;
+}
+
+} // namespace
+
+/* "prefs.txt", three lines, each a value word and a note for a person editing the file:
+ *
+ *   MEDIUM         <==Pic size   :SMALL, MEDIUM, LARGE
+ *   ASK            <==COORDINATES    :YES, NO, ASK
+ *   ChessPositions <==FOLDER
+ *
+ * 1. Without the file, the defaults ASK, MEDIUM and "ChessPositions" are set and written.
+ * 2. Line 1: a first word of exactly SMALL, MEDIUM or LARGE sets the picture size.
+ * 3. Line 2: exactly YES, NO or ASK sets the coordinates mode.
+ * 4. Line 3: its first word, cut to 79 characters, is the output folder.
+ * Any other word, a missing line or a line without a word leaves that setting as it was; so
+ * does a third line that holds only the note (an empty folder name was saved).
+ */
+void load_preferences() {
+    std::FILE* f = std::fopen(PREFERENCES_FILE, "r");
+    if (!f) {
+        diagram.coordinates_mode = ASK;
+        diagram.picture_size = MEDIUM;
+        diagram.output_folder = "ChessPositions";
+        save_preferences();
+        return;
+    }
+    std::string word;
+    if (first_word_of_line(f, word)) {
+        int size = index_of(word, SIZE_WORDS);
+        if (size >= 0) diagram.picture_size = size;
+        if (first_word_of_line(f, word)) {
+            int mode = index_of(word, COORDINATES_WORDS);
+            if (mode >= 0) diagram.coordinates_mode = mode;
+            if (first_word_of_line(f, word) && !word.empty() && word.compare(0, 3, NOTE_START) != 0)
+                diagram.output_folder = word.substr(0, MAX_FOLDER_FROM_FILE);
+        }
+    }
+    std::fclose(f);
+}
+
+void save_preferences() {
+    int size = diagram.picture_size;
+    int mode = diagram.coordinates_mode;
+    std::string text = SIZE_LINES[size == SMALL || size == LARGE ? size : MEDIUM];
+    text += COORDINATES_LINES[mode == NO || mode == YES ? mode : ASK];
+    text += diagram.output_folder + " <==FOLDER\n";
+    OutputFile out(PREFERENCES_FILE);
+    out.write(text);
+    out.commit();
+}
