@@ -1,0 +1,122 @@
+#include "export/picture/canvas.h"
+
+#include <cmath>
+#include <utility>
+
+std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
+
+namespace {
+// The pattern of the half-tones: black where x + y is odd, in absolute cell coordinates, so that
+// neighbouring runs and rectangles join seamlessly.
+std::uint8_t pattern_at(int x, int y) {
+    return static_cast<std::uint8_t>((x + y) & 1);
+}
+
+// Truncates toward zero after adding one half: rounding half up for the non-negative values drawn.
+int round_half_up(double value) {
+    return static_cast<int>(value + 0.5);
+}
+} // namespace
+
+void canvas_hline(int y, int x_from, int x_to, std::uint8_t value) {
+    for (int x = x_from; x <= x_to; ++x) canvas_cell(x, y) = value;
+}
+
+void canvas_vline(int x, int y_from, int y_to, std::uint8_t value) {
+    for (int y = y_from; y <= y_to; ++y) canvas_cell(x, y) = value;
+}
+
+void canvas_fill_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
+    for (int x = x_from; x <= x_to; ++x) canvas_vline(x, y_from, y_to, value);
+}
+
+void canvas_dotted_hline(int y, int x_from, int x_to) {
+    for (int x = x_from; x <= x_to; ++x) canvas_cell(x, y) = pattern_at(x, y);
+}
+
+void canvas_dotted_vline(int x, int y_from, int y_to) {
+    for (int y = y_from; y <= y_to; ++y) canvas_cell(x, y) = pattern_at(x, y);
+}
+
+void canvas_stipple_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
+    for (int x = x_from; x <= x_to; ++x)
+        for (int y = y_from; y <= y_to; ++y)
+            if (pattern_at(x, y)) canvas_cell(x, y) = value;
+}
+
+void canvas_checker_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
+    for (int x = x_from; x <= x_to; ++x)
+        for (int y = y_from; y <= y_to; ++y)
+            canvas_cell(x, y) = pattern_at(x, y) ? value : static_cast<std::uint8_t>(1 - value);
+}
+
+void canvas_diagonal(int x_from, int x_to, int y_min, int y_max, int offset) {
+    for (int x = x_from; x <= x_to; ++x) {
+        int y = x + offset;
+        if (y >= y_min && y <= y_max) canvas_cell(x, y) = 1;
+    }
+}
+
+// Stripes two cells wide rising to the right, one every seven cells: every cell of the square
+// with (dy - dx) mod 7 in {0, 1} turns black.
+void canvas_hatch_square(int x0, int y0) {
+    for (int k = 0; k <= 20; ++k) {
+        canvas_diagonal(x0, x0 + 71, y0, y0 + 71, y0 - x0 + 71 - 7 * k);
+        canvas_diagonal(x0, x0 + 71, y0, y0 + 71, y0 - x0 + 70 - 7 * k);
+    }
+}
+
+// A black run with four white cells at each end; the white never reaches the square's own first
+// column (x_cell) nor beyond the first column of the square to its right (x_cell + 72).
+void canvas_outlined_hline(int y, int x_from, int x_to, int x_cell) {
+    for (int x = x_from - 4; x <= x_from; ++x)
+        if (x > x_cell) canvas_cell(x, y) = 0;
+    for (int x = x_to + 1; x <= x_to + 4; ++x)
+        if (x < x_cell + 73) canvas_cell(x, y) = 0;
+    canvas_hline(y, x_from, x_to, 1);
+}
+
+// One cell per column for shallow lines (|slope| <= 1), one per row for steep ones. The slope is
+// held in single precision, the positions are computed in double from it: the pictures depend on
+// exactly where the ties fall.
+void canvas_line(int x1, int y1, int x2, int y2, std::uint8_t value) {
+    if (x1 == x2) {
+        canvas_vline(x1, y1 < y2 ? y1 : y2, y1 < y2 ? y2 : y1, value);
+        return;
+    }
+    float slope = static_cast<float>(static_cast<double>(y2 - y1) / (x2 - x1));
+    if (std::fabs(slope) <= 1.0f) {
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        for (int x = x1; x <= x2; ++x)
+            canvas_cell(x, round_half_up(y1 + static_cast<double>(x - x1) * slope)) = value;
+    } else {
+        if (y1 > y2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        for (int y = y1; y <= y2; ++y)
+            canvas_cell(round_half_up(x1 + static_cast<double>(y - y1) / slope), y) = value;
+    }
+}
+
+void canvas_disc(int cx, int cy, int radius, std::uint8_t value) {
+    for (int i = -radius; i <= radius; ++i) {
+        int h = round_half_up(std::sqrt(static_cast<double>(radius * radius - i * i)));
+        canvas_vline(cx + i, cy - h, cy + h, value);
+    }
+}
+
+// The line y = slope * x + intercept through both points, both held in single precision; a
+// vertical line gets the slope ten million.
+void line_coefficients(int x1, int y1, int x2, int y2, float& slope, float& intercept) {
+    if (x1 == x2) {
+        slope = 10000000.0f;
+        intercept = 0.0f;
+        return;
+    }
+    slope = static_cast<float>(static_cast<double>(y2 - y1) / (x2 - x1));
+    intercept = static_cast<float>(y1 - x1 * static_cast<double>(slope));
+}
