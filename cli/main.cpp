@@ -1,0 +1,393 @@
+// veziroza-render: writes the diagram file, the web page and the picture of one diagram from
+// the command line, with the same writers as File/Save and without any window.
+#include "cli/fen.h"
+#include "core/arrow_shape.h"
+#include "core/board_geometry.h"
+#include "core/diagram_state.h"
+#include "core/window_link.h"
+#include "export/picture/picture.h"
+#include "export/save.h"
+#include "export/web_page.h"
+#include "files/diagram_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef VEZIROZA_VERSION
+#define VEZIROZA_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char PROGRAM[] = "veziroza-render";
+constexpr int EXIT_FAILED = 1; // an input could not be read or an output not written
+constexpr int EXIT_USAGE = 2;  // the command line asks for something that cannot be done
+
+constexpr const char USAGE[] =
+    "Usage: veziroza-render [DIAGRAM.zar | --fen FEN | --start | --typical | --empty] [options]\n"
+    "Writes the outputs of File/Save for one diagram, without a window.\n"
+    "\n"
+    "The diagram (the start position when none is given):\n"
+    "  DIAGRAM.zar            a diagram file, read as File/Open reads it\n"
+    "  --fen FEN              a FEN record or just its piece-placement field\n"
+    "  --start | --typical | --empty\n"
+    "                         the start position, the typical position, an empty board\n"
+    "Outputs (at least one, or --fen-out):\n"
+    "  --zar FILE             the diagram file\n"
+    "  --htm FILE             the colour web page; its images go into a \"gifs\" folder beside it\n"
+    "  --bmp FILE             the black-and-white picture\n"
+    "  --fen-out              print the position as a FEN piece-placement field\n"
+    "Options:\n"
+    "  --coords | --no-coords coordinates on the outputs (default: the diagram file's\n"
+    "                         \"Coords:\" line; off otherwise)\n"
+    "  --flip                 view from Black's side (not with a diagram file)\n"
+    "  --theme N              colour theme 0-7 (default 0, or the diagram file's)\n"
+    "  --size small|medium|large\n"
+    "                         picture size (default medium, or the diagram file's)\n"
+    "  --arrow FROMTO         an arrow such as d6e7: a straight line, a diagonal or one knight\n"
+    "                         jump; repeatable, at most 32 arrows in all\n"
+    "  --dot SQUARE           a dot marker on the square; repeatable\n"
+    "  --cross SQUARE         a cross marker on the square; repeatable\n"
+    "  --help                 show this text\n"
+    "  --version              show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 an input could not be read or an output not written, 2 usage error.\n";
+
+// Reports every message of the library on standard error and remembers that the run failed.
+class RendererLink : public WindowLink {
+  public:
+    void show_attention(const std::string& message) override {
+        std::string line = message;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, line.c_str());
+        failed = true;
+    }
+    bool failed = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+enum class Source { START, FILE, FEN, TYPICAL, EMPTY };
+
+struct ChessSquare {
+    int file; // 0 = a
+    int rank; // 1..8
+};
+
+struct Marker {
+    PieceKind kind;
+    ChessSquare square;
+};
+
+struct ArrowSquares {
+    ChessSquare from, to;
+};
+
+struct Options {
+    Source source = Source::START;
+    bool source_given = false;
+    std::string diagram_file;
+    std::string fen;
+    std::string zar, htm, bmp;
+    int coordinates = -1; // -1: not given
+    bool flip = false;
+    int theme = -1;
+    int size = -1;
+    std::vector<Marker> markers;
+    std::vector<ArrowSquares> arrows;
+    bool fen_out = false;
+    bool help = false;
+    bool version = false;
+};
+
+ChessSquare parse_square(const std::string& text, const std::string& option) {
+    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
+        throw UsageError{option + ": unknown square '" + text + "' (a1 to h8)"};
+    return {text[0] - 'a', text[1] - '0'};
+}
+
+int view_x(ChessSquare s, int flipped) {
+    return square_centre_x(view_column(s.file, flipped));
+}
+int view_y(ChessSquare s, int flipped) {
+    return square_centre_y(view_row(s.rank, flipped));
+}
+
+ArrowSquares parse_arrow(const std::string& text) {
+    std::string option = "--arrow " + text;
+    if (text.size() != 4) throw UsageError{option + ": expected two squares such as d6e7"};
+    ArrowSquares a{parse_square(text.substr(0, 2), option),
+                   parse_square(text.substr(2, 2), option)};
+    if (a.from.file == a.to.file && a.from.rank == a.to.rank)
+        throw UsageError{option + ": the arrow starts and ends on the same square"};
+    // A flip negates both differences, which keeps every accepted shape accepted, so the
+    // unflipped view decides for both orientations.
+    if (screen_arrow_case(view_x(a.to, 0) - view_x(a.from, 0),
+                          view_y(a.to, 0) - view_y(a.from, 0)) == 0)
+        throw UsageError{
+            option + ": the editor draws only straight lines, diagonals and single knight jumps"};
+    return a;
+}
+
+int parse_theme(const std::string& text) {
+    if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + 8)
+        throw UsageError{"--theme " + text + ": the theme is a number from 0 to 7"};
+    return text[0] - '0';
+}
+
+int parse_size(const std::string& text) {
+    if (text == "small") return SMALL;
+    if (text == "medium") return MEDIUM;
+    if (text == "large") return LARGE;
+    throw UsageError{"--size " + text + ": the size is small, medium or large"};
+}
+
+void set_source(Options& o, Source source) {
+    if (o.source_given)
+        throw UsageError{
+            "give only one diagram: DIAGRAM.zar, --fen, --start, --typical or --empty"};
+    o.source = source;
+    o.source_given = true;
+}
+
+Options parse_options(int argc, char** argv) {
+    Options o;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
+            set_source(o, Source::FILE);
+            o.diagram_file = arg;
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        // "--name=value" and "--name value" mean the same.
+        std::string name = arg, inline_value;
+        bool has_inline = false;
+        std::string::size_type equals = arg.find('=');
+        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            inline_value = arg.substr(equals + 1);
+            has_inline = true;
+        }
+        auto value = [&]() -> std::string {
+            if (has_inline) return inline_value;
+            if (i + 1 >= argc) throw UsageError{name + " needs a value"};
+            return argv[++i];
+        };
+        auto no_value = [&]() {
+            if (has_inline) throw UsageError{name + " takes no value"};
+        };
+
+        if (name == "--fen") {
+            set_source(o, Source::FEN);
+            o.fen = value();
+        } else if (name == "--zar") {
+            o.zar = value();
+            if (o.zar.empty()) throw UsageError{"--zar needs a file name"};
+        } else if (name == "--htm") {
+            o.htm = value();
+            if (o.htm.empty()) throw UsageError{"--htm needs a file name"};
+        } else if (name == "--bmp") {
+            o.bmp = value();
+            if (o.bmp.empty()) throw UsageError{"--bmp needs a file name"};
+        } else if (name == "--theme") {
+            o.theme = parse_theme(value());
+        } else if (name == "--size") {
+            o.size = parse_size(value());
+        } else if (name == "--arrow") {
+            o.arrows.push_back(parse_arrow(value()));
+        } else if (name == "--dot") {
+            o.markers.push_back({DOT, parse_square(value(), "--dot")});
+        } else if (name == "--cross") {
+            o.markers.push_back({CROSS, parse_square(value(), "--cross")});
+        } else {
+            no_value();
+            if (name == "--start")
+                set_source(o, Source::START);
+            else if (name == "--typical")
+                set_source(o, Source::TYPICAL);
+            else if (name == "--empty")
+                set_source(o, Source::EMPTY);
+            else if (name == "--coords")
+                o.coordinates = 1;
+            else if (name == "--no-coords")
+                o.coordinates = 0;
+            else if (name == "--flip")
+                o.flip = true;
+            else if (name == "--fen-out")
+                o.fen_out = true;
+            else if (name == "--help")
+                o.help = true;
+            else if (name == "--version")
+                o.version = true;
+            else
+                throw UsageError{"unknown option " + arg};
+        }
+    }
+    if (o.help || o.version) return o;
+    if (o.zar.empty() && o.htm.empty() && o.bmp.empty() && !o.fen_out)
+        throw UsageError{"no output: give --zar, --htm, --bmp or --fen-out"};
+    if (o.flip && o.source == Source::FILE)
+        throw UsageError{
+            "--flip cannot be used with a diagram file, which carries its own orientation"};
+    return o;
+}
+
+// Reports a malformed FEN with the record and a mark under the place that is wrong.
+[[noreturn]] void fen_error(const std::string& fen, const FenReading& reading) {
+    std::fprintf(stderr, "%s: --fen: character %zu: %s\n  %s\n  %s^\n", PROGRAM, reading.at + 1,
+                 reading.error.c_str(), fen.c_str(), std::string(reading.at, ' ').c_str());
+    std::exit(EXIT_USAGE);
+}
+
+void place_fen(const ChessSquares& kinds) {
+    empty_all_squares();
+    diagram.arrow_count = 0;
+    for (int rank = 1; rank <= 8; ++rank)
+        for (int file = 0; file < 8; ++file) {
+            int kind = kinds[file + 8 * (rank - 1)];
+            if (!kind) continue;
+            int c = view_column(file, diagram.flipped), r = view_row(rank, diagram.flipped);
+            diagram.board[square_index(c, r)] = code_for(kind, c, r);
+        }
+}
+
+// The folder that holds this executable, from /proc/self/exe; "." when it cannot be told.
+std::string program_folder() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, static_cast<std::size_t>(n));
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+// "gifs" in the folder of the page, as a relative page path names it.
+std::string image_folder_beside(const std::string& page) {
+    std::string::size_type slash = page.rfind('/');
+    return slash == std::string::npos ? "gifs" : page.substr(0, slash + 1) + "gifs";
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RendererLink link;
+    install_window_link(&link);
+
+    Options o;
+    try {
+        o = parse_options(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", PROGRAM, e.message.c_str(), PROGRAM);
+        return EXIT_USAGE;
+    }
+    if (o.help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("%s %s\n", PROGRAM, VEZIROZA_VERSION);
+        return 0;
+    }
+
+    // 1. The diagram. A FEN is checked before anything is read or written.
+    FenReading fen;
+    if (o.source == Source::FEN) {
+        fen = read_fen(o.fen);
+        if (!fen.ok) fen_error(o.fen, fen);
+    }
+    diagram.theme_index = 0;
+    diagram.picture_size = MEDIUM;
+    diagram.show_coordinates = 0;
+    diagram.flipped = o.flip ? 1 : 0;
+    switch (o.source) {
+    case Source::FILE: {
+        std::string name = diagram_file_name(o.diagram_file);
+        if (is_folder(name)) {
+            std::fprintf(stderr, "%s: %s is a folder, not a diagram file\n", PROGRAM, name.c_str());
+            return EXIT_FAILED;
+        }
+        read_diagram_file(o.diagram_file);
+        if (link.failed) return EXIT_FAILED;
+        break;
+    }
+    case Source::FEN:
+        place_fen(fen.kinds);
+        break;
+    case Source::START:
+        reset_to_start_position();
+        break;
+    case Source::TYPICAL:
+        set_typical_position();
+        break;
+    case Source::EMPTY:
+        clear_board();
+        break;
+    }
+
+    // 2. What the options add or change, at the view positions of the orientation.
+    if (o.theme >= 0) diagram.theme_index = o.theme;
+    if (o.size >= 0) diagram.picture_size = o.size;
+    int show_coordinates = o.coordinates >= 0         ? o.coordinates
+                           : o.source == Source::FILE ? (diagram.show_coordinates ? 1 : 0)
+                                                      : 0;
+    for (const Marker& m : o.markers) {
+        int c = view_column(m.square.file, diagram.flipped);
+        int r = view_row(m.square.rank, diagram.flipped);
+        diagram.board[square_index(c, r)] = code_for(m.kind, c, r);
+    }
+    if (diagram.arrow_count + o.arrows.size() > static_cast<std::size_t>(MAX_ARROWS)) {
+        std::fprintf(
+            stderr, "%s: too many arrows: %d in the diagram and %zu from the options; at most %d\n",
+            PROGRAM, diagram.arrow_count, o.arrows.size(), MAX_ARROWS);
+        return EXIT_USAGE;
+    }
+    for (const ArrowSquares& a : o.arrows)
+        diagram.arrows[diagram.arrow_count++] = {
+            view_x(a.from, diagram.flipped), view_y(a.from, diagram.flipped),
+            view_x(a.to, diagram.flipped), view_y(a.to, diagram.flipped)};
+
+    // 3. The outputs, in the order of a save; each is written whole or not at all.
+    if (!o.zar.empty()) {
+        diagram_path = o.zar;
+        write_diagram_file(show_coordinates);
+    }
+    if (!o.bmp.empty()) {
+        picture_path = o.bmp;
+        write_picture(show_coordinates);
+    }
+    if (!o.htm.empty()) {
+        web_page_path = o.htm;
+        bool failed_before = link.failed;
+        link.failed = false;
+        write_web_page(show_coordinates);
+        // The image set goes beside a page that was written, as a save puts it beside its page.
+        std::string images = image_folder_beside(o.htm);
+        if (!link.failed && !file_exists(images + "/bbl.gif")) {
+            std::string source = program_folder() + "/gifs";
+            if (is_folder(source))
+                copy_image_set(source, images);
+            else
+                link.show_attention("the image set " + source + " is missing; " + images +
+                                    " not filled");
+        }
+        link.failed = link.failed || failed_before;
+    }
+    if (o.fen_out) std::printf("%s\n", fen_placement_of_diagram().c_str());
+    return link.failed ? EXIT_FAILED : 0;
+}
