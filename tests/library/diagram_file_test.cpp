@@ -1,0 +1,235 @@
+#include "core/board_geometry.h"
+#include "core/diagram_state.h"
+#include "export/save.h"
+#include "files/diagram_file.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DiagramFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::reset_diagram_state();
+        diagram_path = dir.file("d.zar");
+    }
+    void put(const char* square, int kind) {
+        int c = view_column(square[0] - 'a', diagram.flipped), r = view_row(square[1] - '0', diagram.flipped);
+        diagram.board[square_index(c, r)] = code_for(kind, c, r);
+    }
+    test::TempDir dir;
+    test::RecordingLink link;
+};
+
+void expect_sound_state() {
+    ASSERT_GE(diagram.arrow_count, 0);
+    ASSERT_LE(diagram.arrow_count, MAX_ARROWS);
+    ASSERT_GE(diagram.theme_index, 0);
+    ASSERT_LE(diagram.theme_index, 7);
+    ASSERT_TRUE(diagram.flipped == 0 || diagram.flipped == 1);
+    ASSERT_TRUE(diagram.picture_size >= SMALL && diagram.picture_size <= LARGE);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            SquareCode code = diagram.board[square_index(c, r)];
+            ASSERT_TRUE(code >= 1 && code <= 30) << code;
+            ASSERT_EQ(code % 2 == 1, is_light(c, r));
+        }
+}
+
+TEST_F(DiagramFile, WritesTheFormatByteForByte) {
+    empty_all_squares();
+    put("f1", WHITE_ROOK);
+    put("g1", WHITE_KING);
+    put("h7", BLACK_PAWN);
+    put("g8", BLACK_KING);
+    put("e5", DOT);
+    diagram.picture_size = SMALL;
+    diagram.theme_index = 3;
+    write_diagram_file(1);
+    EXPECT_EQ(test::read_file(diagram_path), "Veziroza by R.Dozudi <rdozudi@veziroza.example>\r\n"
+                                              "Flipped:            NO\r\n"
+                                              "Coords:             YES\r\n"
+                                              "Size:               SMALL\r\n"
+                                              "Colour theme:       3\r\n"
+                                              "White Pieces:\r\n"
+                                              "Rf1 Kg1 \r\n"
+                                              "Black Pieces:\r\n"
+                                              "ph7 kg8 \r\n"
+                                              "Dot and Cross:\r\n"
+                                              "De5 \r\n"
+                                              "Arrows:             0\r\n"
+                                              "End of File\r\n");
+}
+
+TEST_F(DiagramFile, FlippedBoardIsListedFromTheViewsBottomRowByChessSquare) {
+    diagram.flipped = 1;
+    set_typical_position();
+    diagram.picture_size = LARGE;
+    write_diagram_file(0);
+    std::string text = test::read_file(diagram_path);
+    EXPECT_NE(text.find("Flipped:            YES\r\nCoords:             NO\r\n"
+                        "Size:               LARGE\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Black Pieces:\r\nrh8 kd8 bc8 ra8 ph7 pf7 pd7 pa7 nf6 na6 pb5 bg1 qa1 \r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Dot and Cross:\r\n\r\nArrows:             1\r\n186 207 149 244\r\nEnd of File\r\n"),
+              std::string::npos);
+}
+
+TEST_F(DiagramFile, RoundTripRestoresEverythingInBothOrientations) {
+    for (int flipped : {0, 1}) {
+        diagram.flipped = flipped;
+        set_typical_position();
+        put("c4", DOT);
+        put("f3", CROSS);
+        for (int i = 1; i < MAX_ARROWS; ++i) diagram.arrows[i] = {i, -i, 1000 * i, 7};
+        diagram.arrow_count = MAX_ARROWS;
+        diagram.theme_index = 6;
+        diagram.picture_size = SMALL;
+        DiagramState saved = diagram;
+        write_diagram_file(1);
+
+        test::reset_diagram_state();
+        read_diagram_file(diagram_path);
+        EXPECT_EQ(diagram.board, saved.board);
+        EXPECT_EQ(diagram.flipped, flipped);
+        EXPECT_EQ(diagram.arrow_count, MAX_ARROWS);
+        for (int i = 0; i < MAX_ARROWS; ++i) EXPECT_EQ(diagram.arrows[i], saved.arrows[i]);
+        EXPECT_EQ(diagram.theme_index, 6);
+        EXPECT_EQ(diagram.picture_size, SMALL);
+        EXPECT_EQ(diagram.show_coordinates, 1);
+    }
+    EXPECT_TRUE(link.messages.empty());
+}
+
+TEST_F(DiagramFile, FullListsReadBackWhole) {
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) diagram.board[square_index(c, r)] = code_for(r < 4 ? WHITE_PAWN : CROSS, c, r);
+    Board saved = diagram.board;
+    write_diagram_file(0);
+    empty_all_squares();
+    read_diagram_file(diagram_path);
+    EXPECT_EQ(diagram.board, saved);
+}
+
+TEST_F(DiagramFile, ReadingRepaintsWithTheNewThemeAndLeavesTheSaveNameAlone) {
+    diagram.theme_index = 2;
+    write_diagram_file(0);
+    diagram.diagram_name = "game7";
+    diagram.output_folder = "Elsewhere";
+    diagram.theme_index = 5;
+    link.reloads = link.redraws = 0;
+    read_diagram_file(diagram_path);
+    EXPECT_EQ(diagram.theme_index, 2);
+    EXPECT_EQ(link.reloads, 1);
+    EXPECT_EQ(link.redraws, 1);
+    EXPECT_EQ(diagram.diagram_name, "game7");
+    EXPECT_EQ(diagram.output_folder, "Elsewhere");
+}
+
+TEST_F(DiagramFile, MissingFileEmptiesTheBoardAndNamesTheFormedPath) {
+    diagram.arrow_count = 3;
+    read_diagram_file(dir.file("nothere.txt"));
+    ASSERT_EQ(link.messages.size(), 1u);
+    EXPECT_EQ(link.messages[0], dir.file("nothere.zar") + " missing");
+    EXPECT_EQ(diagram.arrow_count, 0);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) EXPECT_EQ(diagram.board[square_index(c, r)], empty_code(c, r));
+}
+
+TEST(DiagramFileName, ForcesTheExtensionOnTheFileNamePartOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/b/x.zar", "a/b/x.zar"}, {"a/b/x", "a/b/x.zar"},     {"x.", "x.zar"},
+        {"my.dia.zar", "my.zar"},   {"dir.v2/x", "dir.v2/x.zar"}, {"dir.v2/x.bmp", "dir.v2/x.zar"},
+        {"", ".zar"},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(diagram_file_name(path), name) << path;
+}
+
+// A file as a hand or another program may leave it, and what reading it must give.
+struct BadFile {
+    const char* what;
+    std::string text;
+    int theme, arrows, flipped; // -1: not checked
+};
+
+std::string valid_head(const std::string& theme) {
+    return "Veziroza\r\nFlipped:            NO\r\nCoords:             NO\r\n"
+           "Size:               MEDIUM\r\nColour theme:       " + theme + "\r\n";
+}
+
+std::string lists(const std::string& w, const std::string& b, const std::string& m) {
+    return "White Pieces:\r\n" + w + "\r\nBlack Pieces:\r\n" + b + "\r\nDot and Cross:\r\n" + m + "\r\n";
+}
+
+TEST_F(DiagramFile, UntrustedContentNeverBreaksTheState) {
+    std::string arrows40 = "Arrows: 40\n";
+    for (int i = 0; i < 40; ++i) arrows40 += "38 22 75 22\n";
+    std::string binary;
+    for (int i = 0; i < 2000; ++i) binary += char((i * 37 + 11) % 256);
+    const BadFile cases[] = {
+        {"empty file", "", 5, 0, 0},
+        {"one line without a line end", "Veziroza by nobody", 5, 0, 0},
+        {"theme 99", valid_head("99") + lists("", "", "") + "Arrows: 0\r\n", 0, 0, 0},
+        {"theme -5", valid_head("-5") + lists("", "", "") + "Arrows: 0\r\n", 0, 0, 0},
+        {"theme overflowing", valid_head("99999999999999999999999") + lists("", "", ""), 0, 0, 0},
+        {"theme with letters", valid_head("x4") + lists("", "", ""), 0, 0, 0},
+        {"arrow count 1000 with two records", valid_head("4") + lists("", "", "") +
+             "Arrows: 1000\r\n38 22 75 22\r\n38 59 38 96\r\nEnd of File\r\n", 4, 2, 0},
+        {"arrow count -3", valid_head("4") + lists("", "", "") + "Arrows: -3\r\n1 2 3 4\r\n", 4, 0, 0},
+        {"no arrow count", valid_head("4") + lists("", "", "") + "Arrows:\r\n", 4, 0, 0},
+        {"forty arrows", valid_head("1") + lists("", "", "") + arrows40, 1, 32, 0},
+        {"arrow record cut short", valid_head("1") + lists("", "", "") + "Arrows: 2\n1 2 3 4\n5 6\n", 1, 1, 0},
+        {"huge coordinates", valid_head("1") + lists("", "", "") +
+             "Arrows: 1\n-99999999999999999999 2147483648 -2147483648 7\n", 1, 1, 0},
+        {"items off the board", valid_head("2") + lists("Kz9 Ka0 K`1 Ki8 Ka9 ", "", ""), 2, 0, 0},
+        {"items of another list", valid_head("2") + lists("ka1 Da2 ", "Kb1 Cb2 ", "Pc1 kc2 "), 2, 0, 0},
+        {"lists without trailing blank or line end", valid_head("2") + "White Pieces:\nKa1 Kb", 2, 0, 0},
+        {"missing lines", "h\nFlipped:            YES\n", 5, 0, 1},
+        {"binary bytes", binary, -1, -1, 0},
+        {"a very long line", valid_head("3") + "White Pieces:\n" + std::string(200000, 'K') + "\n", 3, 0, 0},
+        {"short settings lines", "h\nF\nC\nS\nT\n", 0, 0, 0},
+        {"NUL bytes", valid_head("1") + std::string("White Pieces:\r\n\0a1 Ka1 \r\n", 26), 1, 0, 0},
+    };
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        test::reset_diagram_state();
+        diagram.theme_index = 5;
+        test::write_file(dir.file("bad.zar"), bad.text);
+        read_diagram_file(dir.file("bad.zar"));
+        expect_sound_state();
+        if (bad.theme >= 0) {
+            EXPECT_EQ(diagram.theme_index, bad.theme);
+        }
+        if (bad.arrows >= 0) {
+            EXPECT_EQ(diagram.arrow_count, bad.arrows);
+        }
+        EXPECT_EQ(diagram.flipped, bad.flipped);
+    }
+}
+
+TEST_F(DiagramFile, LenientAboutLineEndsAndRepeatedSquares) {
+    std::string text = valid_head("0") + lists("Ka1 Qb1 ", "qb1 ", "Cb1 Dh8 ") + "Arrows: 0\r\nEnd of File\r\n";
+    std::string lf = text, crcrlf;
+    for (std::string::size_type p; (p = lf.find('\r')) != std::string::npos;) lf.erase(p, 1);
+    for (char ch : lf) crcrlf += ch == '\n' ? std::string("\r\r\n") : std::string(1, ch);
+    for (const std::string& variant : {text, lf, crcrlf}) {
+        test::reset_diagram_state();
+        test::write_file(dir.file("v.zar"), variant);
+        read_diagram_file(dir.file("v.zar"));
+        EXPECT_EQ(diagram.board[square_index(0, 0)], 4);  // white king on a1
+        EXPECT_EQ(diagram.board[square_index(1, 0)], 29); // the marker list comes last and wins
+        EXPECT_EQ(diagram.board[square_index(7, 7)], 28); // dot on h8, a dark square
+    }
+}
+
+TEST_F(DiagramFile, OutOfRangeStateStillWritesAReadableFile) {
+    diagram.picture_size = 7;
+    write_diagram_file(0);
+    EXPECT_NE(test::read_file(diagram_path).find("Size:               LARGE\r\n"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "core/diagram_state.h"
+#include "files/preferences.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Preferences : public ::testing::Test {
+  protected:
+    void SetUp() override { test::reset_diagram_state(); }
+    test::TempDir dir;
+    test::WorkingDirectory cwd{dir.path()};
+    test::RecordingLink link;
+};
+
+TEST_F(Preferences, FirstStartWritesTheDefaults) {
+    diagram.picture_size = LARGE;
+    diagram.coordinates_mode = YES;
+    load_preferences();
+    EXPECT_EQ(diagram.picture_size, MEDIUM);
+    EXPECT_EQ(diagram.coordinates_mode, ASK);
+    EXPECT_EQ(diagram.output_folder, "ChessPositions");
+    EXPECT_EQ(test::read_file("prefs.txt"), "MEDIUM         <==Pic size   :SMALL, MEDIUM, LARGE\n"
+                                            "ASK            <==COORDINATES    :YES, NO, ASK\n"
+                                            "ChessPositions <==FOLDER\n");
+}
+
+TEST_F(Preferences, SaveWritesEachValueAndReadsItBack) {
+    const struct {
+        int size, mode;
+        const char *size_line, *mode_line;
+    } cases[] = {
+        {SMALL, NO, "SMALL          <==Pic size   :SMALL, MEDIUM, LARGE\n", "NO             <==COORDINATES    :YES, NO, ASK\n"},
+        {MEDIUM, YES, "MEDIUM         <==Pic size   :SMALL, MEDIUM, LARGE\n", "YES            <==COORDINATES    :YES, NO, ASK\n"},
+        {LARGE, ASK, "LARGE          <==Pic size   :SMALL, MEDIUM, LARGE\n", "ASK            <==COORDINATES    :YES, NO, ASK\n"},
+    };
+    for (const auto& c : cases) {
+        diagram.picture_size = c.size;
+        diagram.coordinates_mode = c.mode;
+        diagram.output_folder = "Out_" + std::to_string(c.size);
+        save_preferences();
+        EXPECT_EQ(test::read_file("prefs.txt"),
+                  std::string(c.size_line) + c.mode_line + diagram.output_folder + " <==FOLDER\n");
+        diagram = DiagramState{};
+        load_preferences();
+        EXPECT_EQ(diagram.picture_size, c.size);
+        EXPECT_EQ(diagram.coordinates_mode, c.mode);
+        EXPECT_EQ(diagram.output_folder, "Out_" + std::to_string(c.size));
+    }
+}
+
+TEST_F(Preferences, OddFilesKeepWhatTheyCannotSay) {
+    const struct {
+        const char* what;
+        std::string text;
+        int size, mode;
+        std::string folder;
+    } cases[] = {
+        {"lower case words", "small\nask\nX\n", MEDIUM, NO, "X"},
+        {"empty file", "", MEDIUM, NO, "ChessPositions"},
+        {"one line", "LARGE", LARGE, NO, "ChessPositions"},
+        {"empty third line", "SMALL\nYES\n\n", SMALL, YES, "ChessPositions"},
+        {"only the note on line 3", "SMALL\nYES\n <==FOLDER\n", SMALL, YES, "ChessPositions"},
+        {"a 10 kB first word", std::string(10000, 'L') + "\nYES\nF\n", MEDIUM, YES, "F"},
+        {"a long folder name is cut", "SMALL\nNO\n" + std::string(300, 'f') + " <==FOLDER\n", SMALL, NO,
+         std::string(79, 'f')},
+        {"Windows line ends", "LARGE  x\r\nYES\r\nDiagrams\r\n", LARGE, YES, "Diagrams"},
+        {"blanks before the words", "   SMALL\n\tASK\n  My <==FOLDER\n", SMALL, ASK, "My"},
+        {"binary bytes", std::string("\x01\xff\0SMALL\n\x80\n\0\0\n", 13), MEDIUM, NO, "ChessPositions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        diagram = DiagramState{};
+        test::write_file("prefs.txt", c.text);
+        load_preferences();
+        EXPECT_EQ(diagram.picture_size, c.size);
+        EXPECT_EQ(diagram.coordinates_mode, c.mode);
+        EXPECT_EQ(diagram.output_folder, c.folder);
+    }
+}
+
+TEST_F(Preferences, AFolderWithBlanksComesBackAsItsFirstWord) {
+    diagram.output_folder = "My Diagrams";
+    save_preferences();
+    diagram = DiagramState{};
+    load_preferences();
+    EXPECT_EQ(diagram.output_folder, "My");
+}
+
+} // namespace

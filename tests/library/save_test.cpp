@@ -1,0 +1,137 @@
+#include "core/diagram_state.h"
+#include "export/save.h"
+#include "files/diagram_file.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A program folder "prog" with a stand-in image set, and the output folder beside it.
+class Save : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::reset_diagram_state();
+        mkdir(program.c_str(), 0777);
+        mkdir((program + "/gifs").c_str(), 0777);
+        for (const char* name : gif_image_names) test::write_file(program + "/gifs/" + name, std::string("GIF89a ") + name);
+        cwd = std::make_unique<test::WorkingDirectory>(program);
+        diagram.coordinates_mode = NO;
+    }
+    void TearDown() override { cwd.reset(); }
+    std::string out(const std::string& name) const { return dir.file("ChessPositions/" + name); }
+
+    test::TempDir dir;
+    std::string program = dir.file("prog");
+    std::unique_ptr<test::WorkingDirectory> cwd;
+    test::RecordingLink link;
+};
+
+TEST_F(Save, ANewNameWithoutQuestionsWritesAllThreeAtOnce) {
+    diagram.save_format = HTM; // the picture is covered by its own tests
+    SaveQuestions q = prepare_save("my.diagram");
+    EXPECT_FALSE(q.any());
+    EXPECT_EQ(diagram.diagram_name, "my");
+    EXPECT_EQ(diagram_path, "../ChessPositions/my.zar");
+    EXPECT_EQ(picture_path, "../ChessPositions/my.bmp");
+    EXPECT_EQ(web_page_path, "../ChessPositions/my.htm");
+    EXPECT_TRUE(test::exists(out("my.zar")));
+    EXPECT_TRUE(test::exists(out("my.htm")));
+    EXPECT_FALSE(test::exists(out("my.bmp")));
+    for (const char* name : gif_image_names)
+        EXPECT_EQ(test::read_file(out(std::string("gifs/") + name)), std::string("GIF89a ") + name);
+    EXPECT_TRUE(link.messages.empty());
+}
+
+TEST_F(Save, CoordinatesModeYesGoesOnTheOutputsAndKeepsTheFlag) {
+    diagram.save_format = HTM;
+    diagram.coordinates_mode = YES;
+    diagram.show_coordinates = 0;
+    prepare_save("c");
+    EXPECT_NE(test::read_file(out("c.zar")).find("Coords:             YES"), std::string::npos);
+    EXPECT_NE(test::read_file(out("c.htm")).find("ALIGN=RIGHT"), std::string::npos);
+    EXPECT_EQ(diagram.show_coordinates, 0);
+}
+
+TEST_F(Save, QuestionsRemainForAskAndForAnExistingDiagram) {
+    diagram.save_format = HTM;
+    diagram.coordinates_mode = ASK;
+    SaveQuestions q = prepare_save("q");
+    EXPECT_TRUE(q.ask_coordinates);
+    EXPECT_FALSE(q.ask_overwrite);
+    EXPECT_FALSE(test::exists(out("q.zar"))) << "nothing is written before the questions are answered";
+    diagram.show_coordinates = 1;
+    write_outputs();
+    EXPECT_NE(test::read_file(out("q.zar")).find("Coords:             YES"), std::string::npos);
+
+    diagram.coordinates_mode = NO;
+    q = prepare_save("q");
+    EXPECT_TRUE(q.ask_overwrite);
+    EXPECT_FALSE(q.ask_coordinates);
+    EXPECT_EQ(diagram.show_coordinates, 0) << "without the check button the mode is the flag";
+}
+
+TEST_F(Save, ImageSetIsCopiedOnlyWhileItsMarkerIsMissing) {
+    diagram.save_format = BMP;
+    prepare_save("b");
+    EXPECT_FALSE(test::exists(out("gifs"))) << "a picture-only save never touches the image folder";
+
+    diagram.save_format = BOTH;
+    prepare_save("w");
+    test::write_file(out("gifs/wkm.gif"), "changed by hand");
+    test::write_file(program + "/gifs/wkm.gif", "new");
+    prepare_save("w2");
+    EXPECT_EQ(test::read_file(out("gifs/wkm.gif")), "changed by hand");
+    unlink(out("gifs/bbl.gif").c_str());
+    prepare_save("w3");
+    EXPECT_EQ(test::read_file(out("gifs/wkm.gif")), "new");
+}
+
+TEST_F(Save, MissingImagesAreReportedOneByOneAndTheSaveGoesOn) {
+    diagram.save_format = HTM;
+    unlink((program + "/gifs/em.gif").c_str());
+    unlink((program + "/gifs/wkl.gif").c_str());
+    prepare_save("m");
+    ASSERT_EQ(link.messages.size(), 2u);
+    EXPECT_EQ(link.messages[0], "ERROR: File gifs/em.gif not found");
+    EXPECT_EQ(link.messages[1], "ERROR: File gifs/wkl.gif not found");
+    EXPECT_TRUE(test::exists(out("m.htm")));
+    EXPECT_TRUE(test::exists(out("gifs/es.gif")));
+}
+
+TEST_F(Save, CopyFileReportsADestinationItCannotCreate) {
+    copy_file("gifs/bbl.gif", "../no/such/folder/bbl.gif");
+    ASSERT_EQ(link.messages.size(), 1u);
+    EXPECT_EQ(link.messages[0], "ERROR: Couldnt create ../no/such/folder/bbl.gif (disk full?)\n");
+}
+
+TEST_F(Save, CopyFileCopiesBinaryBytesOfAnyLength) {
+    std::string bytes;
+    for (int i = 0; i < 2500; ++i) bytes += char(i % 256);
+    test::write_file("big.gif", bytes);
+    copy_file("big.gif", "copy.gif");
+    EXPECT_EQ(test::read_file("copy.gif"), bytes);
+}
+
+TEST_F(Save, CancelledQuestionsLeaveFolderPathsAndNameButNoOutputs) {
+    diagram.coordinates_mode = ASK;
+    diagram.save_format = HTM;
+    prepare_save("kept.v1");
+    EXPECT_EQ(diagram.diagram_name, "kept");
+    EXPECT_TRUE(test::exists(dir.file("ChessPositions")));
+    EXPECT_TRUE(test::exists(out("gifs/bbl.gif")));
+    EXPECT_FALSE(test::exists(out("kept.zar")));
+    EXPECT_FALSE(test::exists(out("kept.htm")));
+}
+
+TEST_F(Save, AnotherOutputFolderIsUsedWhole) {
+    diagram.output_folder = "My Diagrams";
+    diagram.save_format = HTM;
+    prepare_save("x");
+    EXPECT_TRUE(test::exists(dir.file("My Diagrams/x.zar")));
+    EXPECT_TRUE(test::exists(dir.file("My Diagrams/gifs/bbl.gif")));
+}
+
+} // namespace
