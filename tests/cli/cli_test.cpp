@@ -1,0 +1,497 @@
+#include "core/board_geometry.h"
+#include "core/diagram_state.h"
+#include "export/save.h"
+#include "export/web_page.h"
+#include "files/diagram_file.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string BUILT_RENDERER = VEZIROZA_BINARY_DIR "/cli/veziroza-render";
+const std::string TYPICAL_FEN = "r1bk3r/p2p1pNp/n2B1n2/1p1NP2P/6P1/3P4/P1P1K3/q5b1";
+const std::string START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the renderer with the arguments in the folder and waits for it.
+Outcome run_program(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& folder) {
+    test::TempDir capture;
+    std::string out_path = capture.file("out"), err_path = capture.file("err");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Outcome run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = test::read_file(out_path);
+    run.err = test::read_file(err_path);
+    return run;
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::string stand_in_image(int n) {
+    return "stand-in image " + std::to_string(n) + "\n";
+}
+
+// A program folder as the build lays it out: the renderer with a "gifs" folder of 61 stand-in
+// images beside it, and a working folder to run in.
+class Renderer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(mkdir(program_folder().c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(images().c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(work().c_str(), 0755), 0);
+        test::write_file(program(), test::read_file(BUILT_RENDERER));
+        ASSERT_EQ(chmod(program().c_str(), 0755), 0);
+        for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
+            test::write_file(images() + "/" + gif_image_names[n], stand_in_image(n));
+        test::reset_diagram_state();
+    }
+
+    std::string program_folder() const { return temp.file("program"); }
+    std::string program() const { return program_folder() + "/veziroza-render"; }
+    std::string images() const { return program_folder() + "/gifs"; }
+    std::string work() const { return temp.file("work"); }
+    std::string in_work(const std::string& name) const { return work() + "/" + name; }
+
+    Outcome render(const std::vector<std::string>& args) const {
+        return run_program(program(), args, work());
+    }
+
+    // What the library's writers produce for the state in `diagram`, as {diagram file, page}.
+    std::pair<std::string, std::string> library_outputs(int show_coordinates) const {
+        test::RecordingLink link;
+        diagram_path = temp.file("expected.zar");
+        web_page_path = temp.file("expected.htm");
+        write_diagram_file(show_coordinates);
+        write_web_page(show_coordinates);
+        EXPECT_TRUE(link.messages.empty());
+        return {test::read_file(diagram_path), test::read_file(web_page_path)};
+    }
+
+    test::TempDir temp;
+};
+
+TEST_F(Renderer, UsageErrorsExitTwoAndWriteNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::vector<std::string> many_arrows = {"--empty", "--zar", "out.zar"};
+    for (int i = 0; i < 33; ++i) many_arrows.insert(many_arrows.end(), {"--arrow", "a1a8"});
+    std::vector<std::string> typical_and_32 = {"--typical", "--zar", "out.zar"};
+    for (int i = 0; i < 32; ++i) typical_and_32.insert(typical_and_32.end(), {"--arrow", "h1h8"});
+    const std::vector<Case> cases = {
+        {{}, "no output"},
+        {{"--start"}, "no output"},
+        {{"--bogus", "--zar", "out.zar"}, "unknown option --bogus"},
+        {{"--zar"}, "--zar needs a value"},
+        {{"--zar", ""}, "--zar needs a file name"},
+        {{"--flip=yes", "--zar", "out.zar"}, "--flip takes no value"},
+        {{"--theme", "8", "--zar", "out.zar"}, "0 to 7"},
+        {{"--theme", "-1", "--zar", "out.zar"}, "0 to 7"},
+        {{"--theme", "x", "--zar", "out.zar"}, "0 to 7"},
+        {{"--size", "huge", "--zar", "out.zar"}, "small, medium or large"},
+        {{"--start", "--typical", "--zar", "out.zar"}, "only one diagram"},
+        {{"in.zar", "--fen", START_FEN, "--zar", "out.zar"}, "only one diagram"},
+        {{"in.zar", "other.zar", "--zar", "out.zar"}, "only one diagram"},
+        {{"in.zar", "--flip", "--zar", "out.zar"}, "carries its own orientation"},
+        {{"--dot", "i4", "--zar", "out.zar"}, "unknown square 'i4'"},
+        {{"--cross", "e9", "--zar", "out.zar"}, "unknown square 'e9'"},
+        {{"--dot", "E4", "--zar", "out.zar"}, "unknown square 'E4'"},
+        {{"--dot", "e", "--zar", "out.zar"}, "unknown square 'e'"},
+        {{"--arrow", "a1z9", "--zar", "out.zar"}, "unknown square 'z9'"},
+        {{"--arrow", "a1", "--zar", "out.zar"}, "two squares"},
+        {{"--arrow", "a1c4", "--zar", "out.zar"},
+         "straight lines, diagonals and single knight jumps"},
+        {{"--arrow", "b1e3", "--zar", "out.zar"},
+         "straight lines, diagonals and single knight jumps"},
+        {{"--arrow", "d4d4", "--zar", "out.zar"}, "same square"},
+        {many_arrows, "too many arrows"},
+        {typical_and_32, "too many arrows"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        Outcome run = render(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(names_in(work()).empty());
+    }
+}
+
+TEST_F(Renderer, HelpAndVersionExitZero) {
+    Outcome help = render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: veziroza-render", 0), 0u);
+    EXPECT_NE(help.out.find("--fen-out"), std::string::npos);
+    Outcome version = render({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("veziroza-render ", 0), 0u);
+}
+
+// Each malformed FEN is reported with the character where it goes wrong and a mark under it.
+TEST_F(Renderer, MalformedFenNamesWhatAndWhere) {
+    struct Case {
+        std::string fen;
+        std::size_t character; // 1-based
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"rnbqkbnr/pppxpppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 13,
+         "rank 7: 'x' is neither a piece letter"},
+        {"9/8/8/8/8/8/8/8", 1, "'9' is neither"},
+        {"0/8/8/8/8/8/8/8", 1, "'0' is neither"},
+        {"7/8/8/8/8/8/8/8", 2, "rank 8: only 7 of 8 squares"},
+        {"ppppppppp/8/8/8/8/8/8/8", 9, "rank 8: more than 8 squares"},
+        {"8/8/5p3/8/8/8/8/8", 7, "rank 6: more than 8 squares"},
+        {"44/8/8/8/8/8/8/8", 2, "two digits in a row"},
+        {"8/8/8/8/8/8/8", 14, "only 7 of 8 ranks"},
+        {"8/8/8/8/8/8/8/8/8", 16, "more than 8 ranks"},
+        {"8/8/8/8/8/8/8/7", 16, "rank 1: only 7 of 8 squares"},
+        {"8//8/8/8/8/8/8", 3, "rank 7: only 0 of 8 squares"},
+        {"", 1, "the FEN is empty"},
+        {"8/8/8/8/8/8/8/8 x", 17, "side to move"},
+        {"8/8/8/8/8/8/8/8 w KQkqK", 19, "castling"},
+        {"8/8/8/8/8/8/8/8 w - e5", 21, "en passant"},
+        {"8/8/8/8/8/8/8/8 w - - x", 23, "halfmove clock"},
+        {"8/8/8/8/8/8/8/8 w - - 0 0", 25, "move number"},
+        {"8/8/8/8/8/8/8/8 w - - 0 1 extra", 27, "more than the 6 fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Outcome run = render({"--fen", c.fen, "--zar", "out.zar"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("character " + std::to_string(c.character) + ": "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        // The record is shown indented by two, with the mark under the character.
+        EXPECT_NE(run.err.find("\n  " + c.fen + "\n  " + std::string(c.character - 1, ' ') + "^\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(test::exists(in_work("out.zar")));
+    }
+}
+
+TEST_F(Renderer, FenRecordOrPlacementGivesTheSameDiagramAsTheBoardCommand) {
+    for (int flip = 0; flip <= 1; ++flip) {
+        SCOPED_TRACE(flip ? "flipped" : "not flipped");
+        std::vector<std::string> extra =
+            flip ? std::vector<std::string>{"--flip"} : std::vector<std::string>{};
+        auto with = [&](std::vector<std::string> args) {
+            args.insert(args.end(), extra.begin(), extra.end());
+            return args;
+        };
+        ASSERT_EQ(render(with({"--start", "--zar", "start.zar"})).status, 0);
+        ASSERT_EQ(
+            render(with({"--fen", START_FEN + " w KQkq - 0 1", "--zar", "record.zar"})).status, 0);
+        ASSERT_EQ(render(with({"--fen", START_FEN, "--zar", "placement.zar"})).status, 0);
+        std::string start = test::read_file(in_work("start.zar"));
+        EXPECT_EQ(test::read_file(in_work("record.zar")), start);
+        EXPECT_EQ(test::read_file(in_work("placement.zar")), start);
+    }
+}
+
+// The outputs are what the library's writers make of the same state, byte for byte.
+TEST_F(Renderer, OutputsMatchTheLibraryWriters) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void()> state;
+        int show_coordinates;
+    };
+    const std::vector<Case> cases = {
+        {{"--typical"}, [] { set_typical_position(); }, 0},
+        {{"--typical", "--flip", "--coords", "--theme", "5", "--size", "large"},
+         [] {
+             diagram.flipped = 1;
+             set_typical_position();
+             diagram.theme_index = 5;
+             diagram.picture_size = LARGE;
+         },
+         1},
+        {{"--empty", "--size", "small", "--theme", "7"},
+         [] {
+             clear_board();
+             diagram.picture_size = SMALL;
+             diagram.theme_index = 7;
+         },
+         0},
+        // Markers and arrows by chess square, at the view positions of a flipped board: e5 and
+        // d4 are view (3, 3) and (4, 4), e2 -> e4 runs from (149, 59) down to (149, 133).
+        {{"--flip", "--arrow", "e2e4", "--arrow", "g1f3", "--dot", "e5", "--cross", "d4", "--dot",
+          "e2"},
+         [] {
+             diagram.flipped = 1;
+             set_start_position();
+             diagram.board[square_index(3, 3)] = 28;
+             diagram.board[square_index(4, 4)] = 30;
+             diagram.board[square_index(3, 6)] = 27;
+             diagram.arrows[0] = {149, 59, 149, 133};
+             diagram.arrows[1] = {75, 22, 112, 96};
+             diagram.arrow_count = 2;
+         },
+         0},
+        {{"--fen", "8/8/8/4k3/8/8/3PK3/8 b - - 5 40", "--arrow", "h1a8", "--arrow", "a1b3",
+          "--arrow", "c3a2"},
+         [] {
+             empty_all_squares();
+             diagram.board[square_index(4, 4)] = 15;
+             diagram.board[square_index(3, 1)] = 14;
+             diagram.board[square_index(4, 1)] = 3;
+             diagram.arrows[0] = {297, 281, 38, 22};
+             diagram.arrows[1] = {38, 281, 75, 207};
+             diagram.arrows[2] = {112, 207, 38, 244};
+             diagram.arrow_count = 3;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--zar", "out.zar", "--htm", "out.htm"});
+        Outcome run = render(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+
+        test::reset_diagram_state();
+        c.state();
+        auto expected = library_outputs(c.show_coordinates);
+        EXPECT_EQ(test::read_file(in_work("out.zar")), expected.first);
+        EXPECT_EQ(test::read_file(in_work("out.htm")), expected.second);
+    }
+    // The last case, read from the FEN, names its pieces by their chess squares.
+    EXPECT_NE(test::read_file(in_work("out.zar")).find("\r\nPd2 Ke2 \r\n"), std::string::npos);
+}
+
+TEST_F(Renderer, MarkersAndArrowsLandOnTheirChessSquaresInBothOrientations) {
+    for (const char* flip : {"--no-coords", "--flip"}) {
+        SCOPED_TRACE(flip);
+        ASSERT_EQ(render({"--empty", flip, "--dot", "e5", "--cross", "b7", "--arrow", "e2e4",
+                          "--zar", "m.zar"})
+                      .status,
+                  0);
+        std::string text = test::read_file(in_work("m.zar"));
+        EXPECT_NE(text.find("\r\nDot and Cross:\r\n"), std::string::npos);
+        EXPECT_TRUE(text.find("Cb7 De5 \r\n") != std::string::npos ||
+                    text.find("De5 Cb7 \r\n") != std::string::npos)
+            << text;
+        // Reading the file back and printing the position names the same squares.
+        Outcome back = render({"m.zar", "--fen-out"});
+        EXPECT_EQ(back.status, 0);
+        EXPECT_EQ(back.out, "8/8/8/8/8/8/8/8\n"); // markers are not pieces
+    }
+}
+
+// A diagram file is read as File/Open reads it: its own orientation, theme, size, arrows and
+// coordinates, with the options on top.
+TEST_F(Renderer, DiagramFileInputKeepsItsSettingsUnlessTheOptionsSayOtherwise) {
+    {
+        test::RecordingLink link;
+        diagram.flipped = 1;
+        set_typical_position();
+        diagram.theme_index = 3;
+        diagram.picture_size = SMALL;
+        diagram_path = in_work("in.zar");
+        write_diagram_file(1);
+    }
+    std::string original = test::read_file(in_work("in.zar"));
+
+    Outcome same = render({"in.zar", "--zar", "same.zar", "--htm", "same.htm"});
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(test::read_file(in_work("same.zar")), original);
+    EXPECT_EQ(test::read_file(in_work("same.htm")), library_outputs(1).second);
+
+    // The chosen name gets ".zar", as File/Open forms it.
+    Outcome bare = render({"in", "--no-coords", "--theme", "6", "--size", "medium", "--arrow",
+                           "a1a2", "--zar", "changed.zar", "--htm", "changed.htm"});
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    diagram.theme_index = 6;
+    diagram.picture_size = MEDIUM;
+    diagram.arrows[1] = {297, 22, 297, 59}; // a1 -> a2 seen from Black's side
+    diagram.arrow_count = 2;
+    auto expected = library_outputs(0);
+    EXPECT_EQ(test::read_file(in_work("changed.zar")), expected.first);
+    EXPECT_EQ(test::read_file(in_work("changed.htm")), expected.second);
+}
+
+TEST_F(Renderer, ArrowsFromFileAndOptionsTogetherStopAt32) {
+    {
+        test::RecordingLink link;
+        clear_board();
+        for (int i = 0; i < 31; ++i) diagram.arrows[i] = {38, 281, 38, 22};
+        diagram.arrow_count = 31;
+        diagram_path = in_work("31.zar");
+        write_diagram_file(0);
+    }
+    Outcome fits = render({"31.zar", "--arrow", "b1b2", "--zar", "32.zar"});
+    EXPECT_EQ(fits.status, 0) << fits.err;
+    EXPECT_NE(test::read_file(in_work("32.zar")).find("Arrows:             32\r\n"),
+              std::string::npos);
+
+    Outcome over = render({"32.zar", "--arrow", "b1b2", "--zar", "33.zar"});
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("too many arrows"), std::string::npos) << over.err;
+    EXPECT_FALSE(test::exists(in_work("33.zar")));
+}
+
+TEST_F(Renderer, FenOutIsFromWhitesSideInBothOrientations) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string fen;
+    };
+    const std::vector<Case> cases = {
+        {{"--typical"}, TYPICAL_FEN},
+        {{"--typical", "--flip"}, TYPICAL_FEN},
+        {{"--start", "--flip"}, START_FEN},
+        {{}, START_FEN},
+        {{"--fen", "8/8/8/4k3/8/8/3PK3/8"}, "8/8/8/4k3/8/8/3PK3/8"},
+        {{"--fen", "8/8/8/4k3/8/8/3PK3/8", "--flip"}, "8/8/8/4k3/8/8/3PK3/8"},
+        {{"--fen", "8/8/8/4k3/8/8/3PK3/8", "--dot", "e4", "--cross", "a1"}, "8/8/8/4k3/8/8/3PK3/8"},
+        {{"--start", "--dot", "e2"}, "rnbqkbnr/pppppppp/8/8/8/8/PPPP1PPP/RNBQKBNR"},
+        {{"--empty"}, "8/8/8/8/8/8/8/8"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> args = c.args;
+        args.push_back("--fen-out");
+        Outcome run = render(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.fen + "\n");
+        EXPECT_TRUE(names_in(work()).empty()); // --fen-out alone writes no file
+    }
+    // A flipped diagram file prints the same.
+    ASSERT_EQ(render({"--typical", "--flip", "--zar", "flipped.zar"}).status, 0);
+    EXPECT_EQ(render({"flipped.zar", "--fen-out"}).out, TYPICAL_FEN + "\n");
+}
+
+TEST_F(Renderer, WebPageGetsTheImageSetOnlyWhenBblIsMissing) {
+    // No "gifs" beside the page: all 61 images are copied.
+    ASSERT_EQ(mkdir(in_work("site").c_str(), 0755), 0);
+    Outcome first = render({"--typical", "--htm", "site/page.htm"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(names_in(in_work("site/gifs")).size(), 61u);
+    for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
+        EXPECT_EQ(test::read_file(in_work("site/gifs/") + gif_image_names[n]), stand_in_image(n));
+
+    // "bbl.gif" there: nothing is copied, even with other images missing.
+    ASSERT_EQ(mkdir(in_work("other").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(in_work("other/gifs").c_str(), 0755), 0);
+    test::write_file(in_work("other/gifs/bbl.gif"), "old");
+    Outcome second = render({"--typical", "--htm", in_work("other/page.htm")});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(names_in(in_work("other/gifs")), std::vector<std::string>{"bbl.gif"});
+    EXPECT_EQ(test::read_file(in_work("other/gifs/bbl.gif")), "old");
+
+    // A page in the working folder gets "gifs" there; a diagram file alone gets no images.
+    ASSERT_EQ(render({"--typical", "--zar", "only.zar"}).status, 0);
+    EXPECT_FALSE(test::exists(in_work("gifs")));
+    ASSERT_EQ(render({"--typical", "--htm", "here.htm"}).status, 0);
+    EXPECT_EQ(names_in(in_work("gifs")).size(), 61u);
+}
+
+TEST_F(Renderer, WebPageWithoutTheProgramsImageSetFails) {
+    ASSERT_EQ(system(("rm -rf '" + images() + "'").c_str()), 0);
+    Outcome run = render({"--typical", "--htm", "page.htm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(images()), std::string::npos) << run.err;
+    EXPECT_TRUE(test::exists(in_work("page.htm"))); // the page itself is whole
+}
+
+// An output that cannot be written: exit 1, the path named, nothing left behind, and the other
+// outputs still written.
+TEST_F(Renderer, UnwritableOutputFailsWithItsPathAndLeavesNoFile) {
+    test::write_file(in_work("plain-file"), "x");
+    ASSERT_EQ(mkdir(in_work("a-folder").c_str(), 0755), 0);
+    struct Case {
+        std::string option, path;
+    };
+    const std::vector<Case> cases = {
+        {"--zar", "missing/out.zar"},    {"--htm", "missing/out.htm"},
+        {"--bmp", "missing/out.bmp"},    {"--zar", "plain-file/out.zar"},
+        {"--htm", "plain-file/out.htm"}, {"--zar", "a-folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.path);
+        std::vector<std::string> args = {"--typical", c.option, c.path};
+        if (c.option != "--zar") args.insert(args.end(), {"--zar", "good.zar"});
+        Outcome run = render(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.path), std::string::npos) << run.err;
+        EXPECT_FALSE(test::exists(in_work("missing")));
+        EXPECT_EQ(test::read_file(in_work("plain-file")), "x");
+        EXPECT_TRUE(names_in(in_work("a-folder")).empty());
+        for (const std::string& name : names_in(work()))
+            EXPECT_TRUE(name == "plain-file" || name == "a-folder" || name == "good.zar") << name;
+        if (c.option != "--zar") {
+            EXPECT_TRUE(test::exists(in_work("good.zar")));
+        }
+        unlink(in_work("good.zar").c_str());
+    }
+}
+
+TEST_F(Renderer, UnreadableInputFailsWithItsPathAndWritesNothing) {
+    ASSERT_EQ(mkdir(in_work("folder.zar").c_str(), 0755), 0);
+    struct Case {
+        std::string input, named;
+    };
+    const std::vector<Case> cases = {
+        {"absent.zar", "absent.zar missing"},
+        {"absent", "absent.zar missing"},
+        {"absent.backup.zar", "absent.zar missing"},
+        {"folder.zar", "folder.zar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Outcome run = render({c.input, "--zar", "out.zar", "--htm", "out.htm", "--fen-out"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(names_in(work()), std::vector<std::string>{"folder.zar"});
+    }
+}
+
+} // namespace
