@@ -1,10 +1,183 @@
 #include "export/picture/picture.h"
 
-#include "core/window_link.h"
+#include "core/diagram_state.h"
+#include "core/output_file.h"
+#include "export/picture/arrows.h"
+#include "export/picture/canvas.h"
+#include "export/picture/glyphs.h"
+#include "export/picture/labels.h"
 #include "export/save.h"
 
-// Stand-in until the composer exists: says plainly that no picture is written.
+#include <cstring>
+
+namespace {
+
+// Glyph of each kind, index = PieceKind; a square code 2k + 1 or 2k + 2 shows kind k.
+void (*const glyph_of_kind[])(int, int) = {
+    nullptr,          glyph_white_king,   glyph_white_queen,
+    glyph_white_rook, glyph_white_bishop, glyph_white_knight,
+    glyph_white_pawn, glyph_black_king,   glyph_black_queen,
+    glyph_black_rook, glyph_black_bishop, glyph_black_knight,
+    glyph_black_pawn, glyph_dot,          glyph_cross,
+};
+
+// Pixels per metre recorded in the file, index = PictureSize; other sizes record none.
+constexpr std::uint32_t resolution_of_size[] = {11811, 5905, 3937};
+
+// A coordinate label: the glyph and the cell its origin goes to.
+struct LabelSlot {
+    void (*glyph)(int, int);
+    int x, y;
+};
+
+// Letters under the board, left to right, then digits beside it, bottom to top. The f and the g
+// sit lower than the other letters, the narrow 1 further right than the other digits.
+const LabelSlot labels_unflipped[16] = {
+    {glyph_label_a, 62, 7},   {glyph_label_b, 134, 7},  {glyph_label_c, 206, 7},
+    {glyph_label_d, 278, 7},  {glyph_label_e, 350, 7},  {glyph_label_f, 422, 3},
+    {glyph_label_g, 494, 1},  {glyph_label_h, 566, 7},  {glyph_label_1, 20, 60},
+    {glyph_label_2, 15, 132}, {glyph_label_3, 15, 204}, {glyph_label_4, 15, 276},
+    {glyph_label_5, 15, 348}, {glyph_label_6, 15, 420}, {glyph_label_7, 15, 492},
+    {glyph_label_8, 15, 564},
+};
+const LabelSlot labels_flipped[16] = {
+    {glyph_label_h, 62, 7},   {glyph_label_g, 134, 1},  {glyph_label_f, 206, 3},
+    {glyph_label_e, 278, 7},  {glyph_label_d, 350, 7},  {glyph_label_c, 422, 7},
+    {glyph_label_b, 494, 7},  {glyph_label_a, 566, 7},  {glyph_label_8, 15, 60},
+    {glyph_label_7, 15, 132}, {glyph_label_6, 15, 204}, {glyph_label_5, 15, 276},
+    {glyph_label_4, 15, 348}, {glyph_label_3, 15, 420}, {glyph_label_2, 15, 492},
+    {glyph_label_1, 20, 564},
+};
+
+void put_u16(std::uint8_t* at, std::uint32_t value) {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+void put_u32(std::uint8_t* at, std::uint32_t value) {
+    put_u16(at, value);
+    put_u16(at + 2, value >> 16);
+}
+
+// Board-view pixels to a view square, as the screen lays the squares out; done in a wider type
+// because a diagram file may hold any int.
+int view_column_of_pixel(int x) {
+    return static_cast<int>((static_cast<long long>(x) - 20) / 37);
+}
+int view_row_of_pixel(int y) {
+    return static_cast<int>(7 - static_cast<long long>(y) / 37);
+}
+
+void draw_frame() {
+    for (int y : {6, 7, 8, 585, 586, 587}) canvas_hline(y, 6, 587, 1);
+    for (int x : {6, 7, 8, 585, 586, 587}) canvas_vline(x, 6, 587, 1);
+}
+
+void draw_squares() {
+    // a1 of the unflipped board is dark; the colour goes by view position only.
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r)
+            if ((c - r) % 2 == 0) canvas_hatch_square(square_origin_x(c), square_origin_y(r));
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            SquareCode code = diagram.board[r + 8 * c];
+            if (code >= 3 && code <= MAX_SQUARE_CODE)
+                glyph_of_kind[(code - 1) / 2](square_origin_x(c), square_origin_y(r));
+        }
+}
+
+void draw_arrows() {
+    int count = diagram.arrow_count < MAX_ARROWS ? diagram.arrow_count : MAX_ARROWS;
+    for (int n = 0; n < count; ++n) {
+        const Arrow& a = diagram.arrows[n];
+        draw_picture_arrow(view_column_of_pixel(a.x1), view_row_of_pixel(a.y1),
+                           view_column_of_pixel(a.x2), view_row_of_pixel(a.y2));
+    }
+}
+
+// Moves the board 30 cells right and up, leaving white bands at the left and bottom for the
+// labels. Going from the rightmost column leftwards makes the copy safe in place.
+void shift_for_coordinates() {
+    for (int x = 621; x >= 30; --x) {
+        std::memset(&canvas_cell(x, 0), 0, 30);
+        std::memmove(&canvas_cell(x, 30), &canvas_cell(x - 30, 0), 592);
+    }
+    for (int x = 0; x <= 29; ++x) std::memset(&canvas_cell(x, 0), 0, 623);
+}
+
+void draw_labels() {
+    for (const LabelSlot& slot : diagram.flipped ? labels_flipped : labels_unflipped)
+        slot.glyph(slot.x, slot.y);
+}
+
+} // namespace
+
+int picture_side(int show_coordinates) {
+    return show_coordinates == 1 ? 624 : 592;
+}
+
+int picture_stride(int side) {
+    return ((side - 1) / 32 + 1) * 4;
+}
+
+// Row 0 and column 0 are cleared as well: nothing draws there, and the coordinate shift copies
+// from them.
+void clear_picture(int side) {
+    for (int x = 0; x <= side; ++x) std::memset(&canvas_cell(x, 0), 0, side + 1);
+}
+
+void compose_picture(int show_coordinates) {
+    const int side = picture_side(show_coordinates);
+    clear_picture(side);
+    draw_frame();
+    draw_squares();
+    draw_arrows();
+    if (show_coordinates == 1) {
+        shift_for_coordinates();
+        draw_labels();
+    }
+}
+
+void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side) {
+    const std::uint32_t image_size = static_cast<std::uint32_t>(picture_stride(side) * side);
+    const int size = diagram.picture_size;
+    const std::uint32_t resolution = size >= SMALL && size <= LARGE ? resolution_of_size[size] : 0;
+    std::memset(header, 0, PICTURE_HEADER_SIZE);
+    header[0] = 'B';
+    header[1] = 'M';
+    put_u32(header + 2, PICTURE_HEADER_SIZE + image_size);
+    put_u32(header + 10, PICTURE_HEADER_SIZE);
+    put_u32(header + 14, 40);
+    put_u32(header + 18, static_cast<std::uint32_t>(side));
+    put_u32(header + 22, static_cast<std::uint32_t>(side));
+    put_u16(header + 26, 1);
+    put_u16(header + 28, 1);
+    put_u32(header + 34, image_size);
+    put_u32(header + 38, resolution);
+    put_u32(header + 42, resolution);
+    // Palette: entry 0 black, entry 1 white.
+    header[58] = header[59] = header[60] = 255;
+}
+
+void pack_picture_row(int y, int side, std::uint8_t row[PICTURE_MAX_STRIDE]) {
+    std::memset(row, 0, PICTURE_MAX_STRIDE);
+    for (int j = 0; j < side; ++j)
+        if (canvas_cell(j + 1, y) == 0) row[j / 8] |= static_cast<std::uint8_t>(0x80 >> (j % 8));
+}
+
 void write_picture(int show_coordinates) {
-    (void)show_coordinates;
-    show_attention("ERROR: The BMP picture is not available yet; " + picture_path + " not written\n");
+    const int side = picture_side(show_coordinates);
+    const int stride = picture_stride(side);
+    std::uint8_t header[PICTURE_HEADER_SIZE];
+    fill_picture_header(header, side);
+    compose_picture(show_coordinates);
+
+    OutputFile file(picture_path);
+    if (!file.is_open()) return;
+    file.write(header, sizeof header);
+    std::uint8_t row[PICTURE_MAX_STRIDE];
+    for (int y = 1; y <= side; ++y) {
+        pack_picture_row(y, side, row);
+        file.write(row, static_cast<std::size_t>(stride));
+    }
+    file.commit();
 }
