@@ -1,14 +1,57 @@
-// Stand-ins for the glyphs drawn from the piece artwork; they draw nothing until it exists.
+// The piece glyphs drawn from the generated artwork data (assets/glyph_art.inc).
+#include "assets/glyph_art.h"
+
+#include "core/diagram_state.h"
+#include "export/picture/canvas.h"
 #include "export/picture/glyphs.h"
 
-void glyph_white_king(int, int) {}
-void glyph_white_queen(int, int) {}
-void glyph_white_rook(int, int) {}
-void glyph_white_bishop(int, int) {}
-void glyph_white_knight(int, int) {}
-void glyph_white_pawn(int, int) {}
-void glyph_black_king(int, int) {}
-void glyph_black_queen(int, int) {}
-void glyph_black_bishop(int, int) {}
-void glyph_black_knight(int, int) {}
-void glyph_black_pawn(int, int) {}
+#include "assets/glyph_art.inc"
+
+namespace {
+
+// Writes the white list, then the black list.
+void draw_points(const GlyphPoints& g, int x0, int y0) {
+    for (int i = 0; i < g.white_count; ++i) canvas_cell(x0 + g.white[i].dx, y0 + g.white[i].dy) = 0;
+    for (int i = 0; i < g.black_count; ++i) canvas_cell(x0 + g.black[i].dx, y0 + g.black[i].dy) = 1;
+}
+
+// Plays the steps in stored order; later steps overwrite earlier ones.
+void draw_steps(const GlyphSteps& g, int x0, int y0) {
+    for (int i = 0; i < g.count; ++i) {
+        const GlyphStep& s = g.steps[i];
+        const auto value = static_cast<std::uint8_t>(s.value);
+        switch (s.kind) {
+        case STEP_RUN:
+            canvas_outlined_hline(y0 + s.a, x0 + s.b, x0 + s.c, x0);
+            break;
+        case STEP_HLINE:
+            canvas_hline(y0 + s.a, x0 + s.b, x0 + s.c, value);
+            break;
+        case STEP_RECT:
+            canvas_fill_rect(x0 + s.a, y0 + s.b, x0 + s.c, y0 + s.d, value);
+            break;
+        case STEP_CELL:
+            canvas_cell(x0 + s.a, y0 + s.b) = value;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void glyph_white_king(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_KING], x0, y0); }
+void glyph_white_queen(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_QUEEN], x0, y0); }
+void glyph_white_rook(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_ROOK], x0, y0); }
+void glyph_white_bishop(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_BISHOP], x0, y0); }
+void glyph_white_knight(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_KNIGHT], x0, y0); }
+void glyph_white_pawn(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_PAWN], x0, y0); }
+void glyph_black_king(int x0, int y0) { draw_steps(GLYPH_STEPS[BLACK_KING], x0, y0); }
+void glyph_black_queen(int x0, int y0) { draw_points(GLYPH_POINTS[BLACK_QUEEN], x0, y0); }
+void glyph_black_bishop(int x0, int y0) { draw_steps(GLYPH_STEPS[BLACK_BISHOP], x0, y0); }
+void glyph_black_knight(int x0, int y0) { draw_steps(GLYPH_STEPS[BLACK_KNIGHT], x0, y0); }
+
+// The white pawn with its inside filled black.
+void glyph_black_pawn(int x0, int y0) {
+    glyph_white_pawn(x0, y0);
+    draw_steps(GLYPH_STEPS[BLACK_PAWN], x0, y0);
+}
