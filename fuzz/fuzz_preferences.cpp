@@ -1,0 +1,40 @@
+// Any bytes as "prefs.txt": the reader must keep every setting sound, and what it read must
+// come back the same after saving.
+#include "core/diagram_state.h"
+#include "files/preferences.h"
+#include "fuzz/support.h"
+
+#include <cstdint>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The file lives in the working directory.
+    static const bool in_scratch = chdir(fuzz::scratch_folder().c_str()) == 0;
+    fuzz::require(in_scratch, "the scratch folder is the working directory");
+    fuzz::write_bytes(PREFERENCES_FILE, data, size);
+
+    diagram = DiagramState{};
+    load_preferences();
+    fuzz::require(diagram.picture_size >= SMALL && diagram.picture_size <= LARGE, "a picture size");
+    fuzz::require(diagram.coordinates_mode >= NO && diagram.coordinates_mode <= ASK,
+                  "a coordinates mode");
+    const std::string folder = diagram.output_folder;
+    fuzz::require(!folder.empty() && folder.size() <= MAX_FOLDER_FROM_FILE,
+                  "a folder name of 1 to 79 characters");
+    for (char c : folder)
+        fuzz::require(c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\0',
+                      "the folder name is one word");
+    const int picture_size = diagram.picture_size, coordinates_mode = diagram.coordinates_mode;
+
+    save_preferences();
+    // Values no file can hold, so that every setting must come from the saved file.
+    diagram.picture_size = -1;
+    diagram.coordinates_mode = -1;
+    diagram.output_folder = "not read";
+    load_preferences();
+    fuzz::require(diagram.picture_size == picture_size, "the saved picture size reads back");
+    fuzz::require(diagram.coordinates_mode == coordinates_mode,
+                  "the saved coordinates mode reads back");
+    fuzz::require(diagram.output_folder == folder, "the saved folder reads back");
+    return 0;
+}
