@@ -1,0 +1,149 @@
+// Editing with the mouse: the palette, the pointer shapes, and arrow mode.
+#include "ui/editor.h"
+
+#include "assets/screen_art.h"
+#include "core/board_geometry.h"
+#include "core/diagram_state.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Record index of the pending arrow start, or -1 when none is pending.
+int pending_start_index = -1;
+
+void set_board_cursor(GdkCursorType type) {
+    GdkCursor* cursor = gdk_cursor_new(type);
+    gdk_window_set_cursor(board_area->window, cursor);
+    gdk_cursor_unref(cursor);
+}
+
+void enter_arrow_start() {
+    diagram.edit_mode = ARROW_START;
+    pending_start_index = -1;
+    set_board_cursor(GDK_IRON_CROSS);
+}
+
+int clamp_to_board(int v) { return std::clamp(v, 0, 7); }
+
+void mark_arrow_start(int x, int y) {
+    GdkWindow* window = board_area->window;
+    gdk_gc_set_line_attributes(black_gc, 2, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
+    gdk_draw_arc(window, white_gc, TRUE, x - 6, y - 6, 12, 12, 0, 360 * 64);
+    gdk_draw_arc(window, black_gc, FALSE, x - 7, y - 7, 14, 14, 0, 360 * 64);
+    gdk_draw_arc(window, white_gc, FALSE, x - 8, y - 8, 16, 16, 0, 360 * 64);
+    gdk_gc_set_line_attributes(black_gc, 1, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
+}
+
+void start_step(int c, int r) {
+    diagram.edit_mode = ARROW_END;
+    pending_start_index = diagram.arrow_count;
+    Arrow& pending = diagram.arrows[diagram.arrow_count];
+    pending.x1 = square_centre_x(c);
+    pending.y1 = square_centre_y(r);
+    mark_arrow_start(pending.x1, pending.y1);
+    set_board_cursor(GDK_PENCIL);
+}
+
+void end_step(int c, int r) {
+    int n = diagram.arrow_count;
+    if (n != pending_start_index || n >= MAX_ARROWS) {
+        // The list changed under the pending start (a board command or an opened file):
+        // that start is gone, so this click only ends the wait.
+        enter_arrow_start();
+        return;
+    }
+    Arrow& pending = diagram.arrows[n];
+    pending.x2 = square_centre_x(c);
+    pending.y2 = square_centre_y(r);
+    for (int i = 0; i < n; ++i) {
+        if (diagram.arrows[i] == pending) {
+            std::copy(diagram.arrows.begin() + i + 1, diagram.arrows.begin() + n,
+                      diagram.arrows.begin() + i);
+            diagram.arrow_count = n - 1;
+            board_view_redraw(board_area);
+            enter_arrow_start();
+            return;
+        }
+    }
+    int valid = 0;
+    draw_screen_arrow(black_gc, backing_pixmap, pending.x1, pending.y1, pending.x2, pending.y2,
+                      &valid);
+    if (valid) {
+        diagram.arrow_count = n + 1;
+        enter_arrow_start();
+    }
+    // The repaint from the pixmap also takes the start mark off the screen.
+    gtk_widget_queue_draw(board_area);
+}
+
+void placement_step(int c, int r) {
+    SquareCode code = is_light(c, r) ? diagram.selected_code : diagram.selected_code + 1;
+    SquareCode& square = diagram.board[square_index(c, r)];
+    square = square == code ? empty_code(c, r) : code;
+    if (square >= 1 && square <= MAX_SQUARE_CODE && square_images[square])
+        gdk_draw_drawable(backing_pixmap, black_gc, square_images[square], 0, 0, 20 + 37 * c,
+                          4 + 37 * (7 - r), 36, 36);
+    gtk_widget_queue_draw(board_area);
+}
+
+} // namespace
+
+void set_palette_cursor() {
+    SquareCode code = diagram.selected_code;
+    bool palette_code = code >= 1 && code <= 29 && code % 2 == 1;
+    int shape_index = palette_code ? (code - 1) / 2 : 1; // anything else: the white king
+    GdkWindow* window = board_area->window;
+    GdkBitmap* shape = gdk_bitmap_create_from_data(
+        window, reinterpret_cast<const gchar*>(POINTER_BITS[shape_index]), 24, 24);
+    GdkBitmap* mask =
+        gdk_bitmap_create_from_data(window, reinterpret_cast<const gchar*>(POINTER_MASK), 24, 24);
+    GdkColor black = {0, 0, 0, 0};
+    GdkColor white = {0, 0xFFFF, 0xFFFF, 0xFFFF};
+    GdkCursor* cursor = gdk_cursor_new_from_pixmap(shape, mask, &black, &white, 12, 12);
+    gdk_window_set_cursor(window, cursor);
+    gdk_cursor_unref(cursor);
+    g_object_unref(shape);
+    g_object_unref(mask);
+}
+
+void on_palette_clicked(GtkWidget*, gpointer code) {
+    diagram.selected_code = GPOINTER_TO_INT(code);
+    set_palette_cursor();
+    diagram.edit_mode = PIECES;
+    pending_start_index = -1;
+}
+
+void on_arrow_clicked(GtkWidget*, gpointer) {
+    if (diagram.edit_mode != PIECES) {
+        diagram.edit_mode = PIECES;
+        pending_start_index = -1;
+        set_palette_cursor();
+    } else {
+        enter_arrow_start();
+    }
+}
+
+void drop_stale_arrow_start() {
+    if (diagram.edit_mode == ARROW_END && diagram.arrow_count != pending_start_index)
+        enter_arrow_start();
+}
+
+gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
+    if (!backing_pixmap) return FALSE;
+    int x = static_cast<int>(event->x);
+    int y = static_cast<int>(event->y);
+    int c = clamp_to_board((x - 20) / 37);
+    int r = clamp_to_board(7 - (y - 4) / 37);
+    if (diagram.edit_mode == ARROW_START && diagram.arrow_count <= 30)
+        start_step(c, r);
+    else if (diagram.edit_mode == ARROW_END)
+        end_step(c, r);
+    else
+        placement_step(c, r);
+    return FALSE;
+}
+
+} // namespace ui

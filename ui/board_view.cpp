@@ -1,0 +1,148 @@
+// The board view: the backing pixmap, its redraw, and the screen images of the colour theme.
+#include "ui/editor.h"
+
+#include "assets/screen_art.h"
+#include "core/board_geometry.h"
+#include "core/diagram_state.h"
+#include "core/theme.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+GdkPixmap* backing_pixmap = nullptr;
+GdkPixmap* square_images[32] = {};
+GdkPixmap* label_images[16] = {};
+GdkGC* white_gc = nullptr;
+GdkGC* black_gc = nullptr;
+
+namespace {
+
+constexpr int FRAME_LEFT = 16;
+constexpr int LABEL_MARGIN_BELOW = 18;
+constexpr int COLOUR_AT = 4; // the square colour starts here on the XPM's first colour line
+
+int square_x(int c) { return 20 + 37 * c; }
+int square_y(int r) { return 4 + 37 * (7 - r); }
+
+GdkGC* fixed_colour_gc(GdkWindow* window, const char* spec) {
+    GdkColor colour;
+    gdk_color_parse(spec, &colour);
+    GdkGC* gc = gdk_gc_new(window);
+    gdk_gc_set_rgb_fg_color(gc, &colour);
+    return gc;
+}
+
+// The view draws with colours of its own rather than by changing the area's style: a style
+// change can make the toolkit resize the area, and a configure redraws.
+void make_drawing_colours(GtkWidget* widget) {
+    if (white_gc) return;
+    white_gc = fixed_colour_gc(widget->window, "#FFFFFF");
+    black_gc = fixed_colour_gc(widget->window, "#000000");
+    gdk_gc_set_line_attributes(black_gc, 1, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
+}
+
+int rank_label(int screen_row) { return diagram.flipped ? screen_row : 7 - screen_row; }
+int file_label(int column) { return diagram.flipped ? 15 - column : 8 + column; }
+
+void copy_image(GdkPixmap* image, int x, int y, int size) {
+    if (image) gdk_draw_drawable(backing_pixmap, black_gc, image, 0, 0, x, y, size, size);
+}
+
+} // namespace
+
+void board_view_redraw(GtkWidget* widget) {
+    if (!backing_pixmap || !widget) return; // nothing to draw into before the first configure
+    int width = widget->allocation.width;
+    int height = widget->allocation.height;
+    gdk_draw_rectangle(backing_pixmap, white_gc, TRUE, 0, 0, width, height);
+    gdk_draw_rectangle(backing_pixmap, black_gc, TRUE, FRAME_LEFT, 0, width - FRAME_LEFT,
+                       height - LABEL_MARGIN_BELOW);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            SquareCode code = diagram.board[square_index(c, r)];
+            if (code >= 1 && code <= MAX_SQUARE_CODE)
+                copy_image(square_images[code], square_x(c), square_y(r), 36);
+        }
+    int count = std::clamp(diagram.arrow_count, 0, MAX_ARROWS);
+    for (int i = 0; i < count; ++i) {
+        const Arrow& a = diagram.arrows[i];
+        int valid = 0;
+        draw_screen_arrow(black_gc, backing_pixmap, a.x1, a.y1, a.x2, a.y2, &valid);
+    }
+    for (int a = 0; a < 8; ++a) {
+        copy_image(label_images[rank_label(a)], 0, 14 + 37 * a, 16);
+        copy_image(label_images[file_label(a)], 32 + 37 * a, 305, 16);
+    }
+    gtk_widget_queue_draw(widget);
+}
+
+gboolean on_board_configure(GtkWidget* widget, GdkEventConfigure*, gpointer) {
+    make_drawing_colours(widget);
+    if (backing_pixmap) g_object_unref(backing_pixmap);
+    backing_pixmap =
+        gdk_pixmap_new(widget->window, widget->allocation.width, widget->allocation.height, -1);
+    board_view_redraw(widget);
+    return FALSE;
+}
+
+gboolean on_board_expose(GtkWidget* widget, GdkEventExpose* event, gpointer) {
+    if (!backing_pixmap) return FALSE;
+    gdk_draw_drawable(widget->window, widget->style->fg_gc[gtk_widget_get_state(widget)],
+                      backing_pixmap, event->area.x, event->area.y, event->area.x, event->area.y,
+                      event->area.width, event->area.height);
+    return FALSE;
+}
+
+void load_label_image(GtkWidget* window, int index, const char* const* xpm) {
+    GdkColor* transparent = &gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL];
+    if (label_images[index]) g_object_unref(label_images[index]);
+    label_images[index] = gdk_pixmap_create_from_xpm_d(window->window, nullptr, transparent,
+                                                       const_cast<gchar**>(xpm));
+}
+
+void load_square_images(GtkWidget* window, int code, const char* const* xpm) {
+    // The artwork is constant, so the theme colour goes into a copy of its lines.
+    std::vector<std::string> lines(xpm, xpm + SQUARE_XPM_LINES);
+    std::vector<gchar*> pointers;
+    for (std::string& line : lines) pointers.push_back(line.data());
+    std::string& colour_line = lines[1];
+    GdkColor* transparent = &gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL];
+    const std::string colours[2] = {light_colour(diagram.theme_index),
+                                    dark_colour(diagram.theme_index)};
+    for (int shade = 0; shade < 2; ++shade) {
+        if (colour_line.size() >= COLOUR_AT + 7) colour_line.replace(COLOUR_AT, 7, colours[shade]);
+        GdkPixmap*& slot = square_images[code + shade];
+        if (slot) g_object_unref(slot);
+        slot = gdk_pixmap_create_from_xpm_d(window->window, nullptr, transparent, pointers.data());
+    }
+}
+
+void load_piece_images(GtkWidget* window) {
+    for (int i = 0; i < 16; ++i) load_label_image(window, i, LABEL_XPMS[i]);
+    load_square_images(window, EMPTY_LIGHT, SQUARE_XPMS[0]);
+    for (int kind = WHITE_KING; kind <= CROSS; ++kind)
+        load_square_images(window, 2 * kind + 1, SQUARE_XPMS[kind]);
+}
+
+void reload_piece_images() {
+    // The palette buttons hold their own references, so they keep the start-up images.
+    for (int code = 1; code <= MAX_SQUARE_CODE; ++code) {
+        if (square_images[code]) g_object_unref(square_images[code]);
+        square_images[code] = nullptr;
+    }
+    load_piece_images(main_window);
+    board_view_redraw(board_area);
+}
+
+void on_colors_clicked(GtkWidget*, gpointer) {
+    diagram.theme_index = diagram.theme_index >= 0 && diagram.theme_index < THEME_COUNT - 1
+                              ? diagram.theme_index + 1
+                              : 0;
+    reload_piece_images();
+}
+
+} // namespace ui

@@ -1,0 +1,211 @@
+// The About, help, Attention and quit windows.
+#include "ui/editor.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace ui {
+
+int help_window_open = 0;
+
+namespace {
+
+struct Rgb {
+    guint16 red, green, blue;
+};
+struct LabelColours {
+    Rgb red, green, blue;
+};
+constexpr LabelColours ABOUT_COLOURS = {{0xFFFF, 0, 0}, {0, 0x7777, 0}, {0, 0, 0xAAAA}};
+constexpr LabelColours HELP_COLOURS = {{0xFFFF, 0, 0}, {0, 0x5555, 0}, {0, 0, 0x9999}};
+
+struct Styles {
+    GtkStyle* style[3];
+    explicit Styles(const LabelColours& c) {
+        style[0] = coloured_style(c.red.red, c.red.green, c.red.blue);
+        style[1] = coloured_style(c.green.red, c.green.green, c.green.blue);
+        style[2] = coloured_style(c.blue.red, c.blue.green, c.blue.blue);
+    }
+    // The labels keep their own references.
+    ~Styles() {
+        for (GtkStyle* s : style) g_object_unref(s);
+    }
+};
+
+enum { RED, GREEN, BLUE };
+
+void pack_label(GtkWidget* box, const char* text, GtkStyle* style) {
+    GtkWidget* label = gtk_label_new(text);
+    set_style_recursively(label, style);
+    gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
+}
+
+// The help text may hold any bytes, and a piece may end inside a character; the label needs
+// valid UTF-8, so each invalid byte shows as "?".
+std::string displayable(const char* text) {
+    std::string out;
+    const char* p = text;
+    const char* end = text + std::strlen(text);
+    while (p < end) {
+        const gchar* valid_end = nullptr;
+        g_utf8_validate(p, end - p, &valid_end);
+        out.append(p, valid_end);
+        if (valid_end < end) {
+            out += '?';
+            ++valid_end;
+        }
+        p = valid_end;
+    }
+    return out;
+}
+
+void on_quit_yes(GtkWidget*, gpointer) { gtk_main_quit(); }
+
+void on_grab_window_destroy(GtkWidget* window, gpointer) { gtk_grab_remove(window); }
+
+} // namespace
+
+GtkStyle* coloured_style(guint16 red, guint16 green, guint16 blue) {
+    GtkStyle* style = gtk_style_copy(gtk_widget_get_default_style());
+    GdkColor colour = {0, red, green, blue};
+    for (int state = GTK_STATE_NORMAL; state <= GTK_STATE_INSENSITIVE; ++state) {
+        style->fg[state] = colour;
+        style->text[state] = colour;
+    }
+    return style;
+}
+
+gboolean on_window_delete(GtkWidget* window, GdkEvent*, gpointer) {
+    gtk_widget_destroy(window);
+    return TRUE;
+}
+
+void take_grab(GtkWidget* window) {
+    gtk_grab_add(window);
+    g_signal_connect(window, "destroy", G_CALLBACK(on_grab_window_destroy), nullptr);
+}
+
+void show_about() {
+    Styles styles(ABOUT_COLOURS);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    take_grab(window);
+    gtk_window_move(GTK_WINDOW(window), 350, 200);
+    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    gtk_window_set_title(GTK_WINDOW(window), "About Veziroza");
+    gtk_container_set_border_width(GTK_CONTAINER(window), 4);
+
+    GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(window), vbox);
+    pack_label(vbox, "Veziroza", styles.style[RED]);
+    pack_label(vbox, "R.Dozudi, Veziroza project, veziroza@example.org", styles.style[GREEN]);
+    pack_label(vbox, "http://veziroza.example.org/", styles.style[GREEN]);
+    pack_label(vbox, "", styles.style[BLUE]);
+    pack_label(vbox, "", styles.style[BLUE]);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, FALSE, 2);
+    pack_label(vbox, "This program generates chess diagrams in BMP and HTM files",
+               styles.style[RED]);
+    pack_label(vbox, "Useful for inserting in Word files for print publication",
+               styles.style[RED]);
+    pack_label(vbox, "and in HTM files for web publication", styles.style[RED]);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), TRUE, FALSE, 2);
+
+    GtkWidget* hbox = gtk_hbox_new(FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 5);
+    GtkWidget* okay = gtk_button_new_with_label("Okay");
+    gtk_box_pack_start(GTK_BOX(hbox), okay, TRUE, FALSE, 0);
+    g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    gtk_widget_show_all(window);
+}
+
+gboolean on_help_closed(GtkWidget*, gpointer window) {
+    help_window_open = 0;
+    gtk_widget_destroy(GTK_WIDGET(window));
+    return FALSE;
+}
+
+namespace {
+gboolean on_help_delete(GtkWidget* widget, GdkEvent*, gpointer window) {
+    return on_help_closed(widget, window);
+}
+} // namespace
+
+void show_help() {
+    if (help_window_open) return;
+    help_window_open = 1;
+    Styles styles(HELP_COLOURS);
+    FILE* file = std::fopen("readme.txt", "r");
+    if (!file) {
+        show_attention("File readme.txt is missing!");
+        help_window_open = 0;
+        return;
+    }
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_move(GTK_WINDOW(window), 536, 10);
+    g_signal_connect(window, "delete_event", G_CALLBACK(on_help_delete), window);
+    gtk_window_set_title(GTK_WINDOW(window), "Veziroza Help");
+    gtk_container_set_border_width(GTK_CONTAINER(window), 4);
+    GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(window), vbox);
+
+    char piece[115]; // a piece is one line, or the next 114 characters of a longer one
+    for (int i = 0; std::fgets(piece, sizeof piece, file); ++i) {
+        size_t n = std::strlen(piece);
+        if (n > 0 && piece[n - 1] == '\n') piece[--n] = '\0';
+        if (n > 0 && piece[n - 1] == '\r') piece[--n] = '\0';
+        GtkWidget* hbox = gtk_hbox_new(FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 0);
+        pack_label(hbox, displayable(piece).c_str(), styles.style[i % 3]);
+    }
+    std::fclose(file);
+
+    GtkWidget* hbox = gtk_hbox_new(FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 5);
+    GtkWidget* okay = gtk_button_new_with_label("Okay");
+    gtk_box_pack_start(GTK_BOX(hbox), okay, TRUE, FALSE, 0);
+    g_signal_connect(okay, "clicked", G_CALLBACK(on_help_closed), window);
+    gtk_widget_show_all(window);
+}
+
+void show_attention(const std::string& message) {
+    GtkWidget* dialog = gtk_dialog_new();
+    take_grab(dialog);
+    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(main_window));
+    gtk_window_set_title(GTK_WINDOW(dialog), "Attention");
+    gtk_window_move(GTK_WINDOW(dialog), 415, 280);
+    g_signal_connect(dialog, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    GtkWidget* vbox = GTK_DIALOG(dialog)->vbox;
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new("------ATTENTION-------"), TRUE, FALSE, 5);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new(displayable(message.c_str()).c_str()), TRUE,
+                       FALSE, 5);
+    GtkWidget* dismiss = gtk_button_new_with_label("Dismiss");
+    gtk_box_pack_start(GTK_BOX(GTK_DIALOG(dialog)->action_area), dismiss, TRUE, FALSE, 0);
+    g_signal_connect_swapped(dismiss, "clicked", G_CALLBACK(gtk_widget_destroy), dialog);
+    gtk_widget_show_all(dialog);
+}
+
+void confirm_quit() {
+    GtkWidget* dialog = gtk_dialog_new();
+    take_grab(dialog);
+    gtk_window_set_title(GTK_WINDOW(dialog), "Are you sure?");
+    gtk_window_move(GTK_WINDOW(dialog), 415, 280);
+    gtk_widget_set_size_request(dialog, 300, 100);
+    g_signal_connect(dialog, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    gtk_box_pack_start(GTK_BOX(GTK_DIALOG(dialog)->vbox),
+                       gtk_label_new("Are you sure you want to quit?"), TRUE, FALSE, 5);
+    GtkWidget* yes = gtk_button_new_with_label("Yes");
+    GtkWidget* no = gtk_button_new_with_label("No");
+    GtkWidget* actions = GTK_DIALOG(dialog)->action_area;
+    gtk_box_pack_start(GTK_BOX(actions), yes, TRUE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(actions), no, TRUE, FALSE, 0);
+    g_signal_connect(yes, "clicked", G_CALLBACK(on_quit_yes), nullptr);
+    g_signal_connect_swapped(no, "clicked", G_CALLBACK(gtk_widget_destroy), dialog);
+    gtk_widget_show_all(dialog);
+}
+
+gboolean on_main_delete(GtkWidget*, GdkEvent*, gpointer) {
+    confirm_quit();
+    return TRUE;
+}
+
+} // namespace ui

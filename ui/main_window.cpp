@@ -1,0 +1,229 @@
+// Start-up and the main window: menu bar, palette, board view and command buttons.
+#include "ui/editor.h"
+
+#include "core/diagram_state.h"
+#include "core/theme.h"
+#include "core/window_link.h"
+#include "files/preferences.h"
+
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+namespace ui {
+
+GtkWidget* main_window = nullptr;
+GtkWidget* board_area = nullptr;
+
+namespace {
+
+struct MenuEntry {
+    const char* path;
+    const char* accelerator; // nullptr: none
+    const char* item_type;   // "<Branch>" for a menu title, nullptr for a plain item
+    void (*handler)();
+};
+
+constexpr MenuEntry MENU_ENTRIES[] = {
+    {"/_File", nullptr, "<Branch>", nullptr},
+    {"/File/Open", "<CTRL>O", nullptr, show_open_dialog},
+    {"/File/Save", "<CTRL>S", nullptr, show_save_dialog},
+    {"/File/Quit", "<CTRL>Q", nullptr, confirm_quit},
+    {"/_Help", nullptr, "<Branch>", nullptr},
+    {"/Help/Help", nullptr, nullptr, show_help},
+    {"/Help/About", nullptr, nullptr, show_about},
+};
+
+void on_menu_item_activate(GtkMenuItem*, gpointer entry) {
+    static_cast<const MenuEntry*>(entry)->handler();
+}
+
+// "/File/Open" gives "/File" and "Open"; underscores mark mnemonics and are not part of a path.
+std::string without_mnemonics(const std::string& text) {
+    std::string out;
+    for (char ch : text)
+        if (ch != '_') out += ch;
+    return out;
+}
+
+constexpr SquareCode WHITE_COLUMN[] = {3, 5, 7, 9, 11, 13};
+constexpr SquareCode BLACK_COLUMN[] = {15, 17, 19, 21, 23, 25};
+constexpr SquareCode TOOLS_COLUMN[] = {1, 27, 29};
+
+struct CommandButton {
+    const char* label;
+    void (*handler)();
+};
+void next_colour_theme() { on_colors_clicked(nullptr, main_window); }
+
+constexpr CommandButton COMMAND_BUTTONS[] = {
+    {"Prefer-\nences", show_preferences_dialog},
+    {"Colors", next_colour_theme},
+    {"Flip\nBoard", flip_board},
+    {"Start\nPosition", reset_to_start_position},
+    {"Empty\nBoard", clear_board},
+    {"Typical\nPosition", set_typical_position},
+};
+
+void on_command_clicked(GtkWidget*, gpointer button) {
+    static_cast<const CommandButton*>(button)->handler();
+}
+
+GtkWidget* image_button(SquareCode code) {
+    GtkWidget* button = gtk_button_new();
+    // The image keeps its own reference, so the palette shows the start-up theme for good.
+    gtk_container_add(GTK_CONTAINER(button), gtk_image_new_from_pixmap(square_images[code], nullptr));
+    return button;
+}
+
+template <size_t N>
+GtkWidget* palette_column(const SquareCode (&codes)[N], gboolean expand, guint padding) {
+    GtkWidget* column = gtk_vbox_new(FALSE, 0);
+    for (SquareCode code : codes) {
+        GtkWidget* button = image_button(code);
+        gtk_box_pack_start(GTK_BOX(column), button, expand, FALSE, padding);
+        g_signal_connect(button, "clicked", G_CALLBACK(on_palette_clicked), GINT_TO_POINTER(code));
+    }
+    return column;
+}
+
+void build_widget_tree() {
+    GtkWidget* outer = gtk_vbox_new(FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(main_window), outer);
+    GtkWidget* menu_box = gtk_vbox_new(FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(outer), menu_box, FALSE, FALSE, 0);
+    GtkWidget* menu_bar = nullptr;
+    create_menu_bar(main_window, &menu_bar);
+    gtk_box_pack_start(GTK_BOX(menu_box), menu_bar, FALSE, TRUE, 0);
+
+    GtkWidget* content = gtk_vbox_new(FALSE, 0);
+    gtk_container_set_border_width(GTK_CONTAINER(content), 10);
+    gtk_container_add(GTK_CONTAINER(outer), content);
+
+    GtkWidget* upper = gtk_hbox_new(FALSE, 10);
+    gtk_box_pack_start(GTK_BOX(content), upper, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(upper), palette_column(WHITE_COLUMN, TRUE, 0), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(upper), palette_column(BLACK_COLUMN, TRUE, 0), FALSE, FALSE, 5);
+    GtkWidget* tools = palette_column(TOOLS_COLUMN, FALSE, 4);
+    gtk_box_pack_start(GTK_BOX(upper), tools, FALSE, FALSE, 0);
+    GtkWidget* arrow = gtk_button_new_with_label("Arrow");
+    gtk_widget_set_size_request(arrow, -1, 42);
+    gtk_box_pack_start(GTK_BOX(tools), arrow, FALSE, FALSE, 4);
+    g_signal_connect(arrow, "clicked", G_CALLBACK(on_arrow_clicked), nullptr);
+
+    board_area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(board_area, 320, 322);
+    gtk_widget_set_events(board_area, GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK);
+    gtk_box_pack_start(GTK_BOX(upper), board_area, FALSE, FALSE, 10);
+    g_signal_connect(board_area, "expose_event", G_CALLBACK(on_board_expose), nullptr);
+    g_signal_connect(board_area, "configure_event", G_CALLBACK(on_board_configure), nullptr);
+    g_signal_connect(board_area, "button_press_event", G_CALLBACK(on_board_button_press), nullptr);
+
+    GtkWidget* lower = gtk_vbox_new(FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(content), lower, FALSE, FALSE, 10);
+    GtkWidget* row = gtk_hbox_new(FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(lower), row, FALSE, FALSE, 0);
+    for (const CommandButton& command : COMMAND_BUTTONS) {
+        GtkWidget* button = gtk_button_new_with_label(command.label);
+        gtk_box_pack_start(GTK_BOX(row), button, TRUE, FALSE, 10);
+        g_signal_connect(button, "clicked", G_CALLBACK(on_command_clicked),
+                         const_cast<CommandButton*>(&command));
+    }
+}
+
+class EditorWindowLink : public WindowLink {
+  public:
+    void board_view_redraw() override {
+        drop_stale_arrow_start();
+        ui::board_view_redraw(board_area);
+    }
+    void reload_piece_images() override { ui::reload_piece_images(); }
+    void show_attention(const std::string& message) override { ui::show_attention(message); }
+};
+
+EditorWindowLink editor_window_link;
+
+} // namespace
+
+void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
+    GtkAccelGroup* accel_group = gtk_accel_group_new();
+    GtkWidget* bar = gtk_menu_bar_new();
+    GtkWidget* current_menu = nullptr;
+    for (const MenuEntry& entry : MENU_ENTRIES) {
+        std::string path = entry.path;
+        std::string label = path.substr(path.rfind('/') + 1);
+        if (entry.item_type) { // a branch: a title in the bar with its own menu
+            GtkWidget* title = gtk_menu_item_new_with_mnemonic(label.c_str());
+            current_menu = gtk_menu_new();
+            gtk_menu_set_accel_group(GTK_MENU(current_menu), accel_group);
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), current_menu);
+            gtk_menu_shell_append(GTK_MENU_SHELL(bar), title);
+            gtk_widget_set_name(title, without_mnemonics(path).c_str());
+            continue;
+        }
+        GtkWidget* item = gtk_menu_item_new_with_label(label.c_str());
+        gtk_widget_set_name(item, path.c_str());
+        gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), item);
+        g_signal_connect(item, "activate", G_CALLBACK(on_menu_item_activate),
+                         const_cast<MenuEntry*>(&entry));
+        if (entry.accelerator) {
+            guint key = 0;
+            GdkModifierType modifiers = GdkModifierType(0);
+            gtk_accelerator_parse(entry.accelerator, &key, &modifiers);
+            gtk_widget_add_accelerator(item, "activate", accel_group, key, modifiers,
+                                       GTK_ACCEL_VISIBLE);
+        }
+    }
+    gtk_window_add_accel_group(GTK_WINDOW(window), accel_group);
+    if (menu_bar) *menu_bar = bar;
+}
+
+void set_style_recursively(GtkWidget* widget, GtkStyle* style) {
+    gtk_widget_set_style(widget, style);
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_foreach(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer s) { set_style_recursively(child, GTK_STYLE(s)); },
+            style);
+}
+
+void enter_program_folder(const char* argv0) {
+    std::string exe;
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) {
+        exe.assign(buffer, static_cast<size_t>(n));
+    } else if (argv0) {
+        exe = argv0;
+    }
+    size_t slash = exe.rfind('/');
+    if (slash == std::string::npos) return; // started from its own folder
+    std::string folder = slash == 0 ? "/" : exe.substr(0, slash);
+    if (chdir(folder.c_str()) != 0) return;
+}
+
+void start_up_before_toolkit() {
+    diagram.theme_index = static_cast<int>(std::time(nullptr) % THEME_COUNT);
+    load_preferences();
+}
+
+void install_editor_window_link() { install_window_link(&editor_window_link); }
+
+void build_main_window() {
+    install_editor_window_link();
+    backing_pixmap = nullptr;
+    set_start_position();
+    main_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_signal_connect(main_window, "delete_event", G_CALLBACK(on_main_delete), nullptr);
+    gtk_window_set_title(GTK_WINDOW(main_window), "Veziroza: R.Dozudi 01 October 2006");
+    gtk_window_move(GTK_WINDOW(main_window), 5, 30);
+    gtk_window_set_resizable(GTK_WINDOW(main_window), FALSE);
+    // The screen images are made for the window's GdkWindow, so it must exist first.
+    gtk_widget_show(main_window);
+    load_piece_images(main_window);
+    build_widget_tree();
+    gtk_widget_show_all(main_window);
+    set_palette_cursor();
+}
+
+} // namespace ui

@@ -1,0 +1,30 @@
+// File/Open: a file selection in the output folder that lists the diagram files.
+#include "ui/editor.h"
+
+#include "export/save.h"
+#include "files/diagram_file.h"
+
+#include <string>
+
+namespace ui {
+
+void show_open_dialog() {
+    GtkWidget* selection = gtk_file_selection_new("Open Diagram File");
+    g_signal_connect(selection, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    GtkFileSelection* fs = GTK_FILE_SELECTION(selection);
+    gtk_file_selection_hide_fileop_buttons(fs);
+    gtk_file_selection_set_filename(fs, (output_folder_path() + separator).c_str());
+    gtk_file_selection_complete(fs, "*.zar");
+    g_signal_connect(fs->ok_button, "clicked", G_CALLBACK(on_open_ok), selection);
+    g_signal_connect_swapped(fs->ok_button, "clicked", G_CALLBACK(gtk_widget_destroy), selection);
+    g_signal_connect_swapped(fs->cancel_button, "clicked", G_CALLBACK(gtk_widget_destroy),
+                             selection);
+    gtk_widget_show_all(selection);
+}
+
+void on_open_ok(GtkWidget*, gpointer file_selection) {
+    std::string path = gtk_file_selection_get_filename(GTK_FILE_SELECTION(file_selection));
+    read_diagram_file(path);
+}
+
+} // namespace ui

@@ -1,0 +1,131 @@
+// File/Save: the "Diagram Save" dialog and the "Save File" question window.
+#include "ui/editor.h"
+
+#include "core/diagram_state.h"
+#include "export/save.h"
+
+#include <string>
+
+namespace ui {
+
+namespace {
+
+constexpr int NAME_LENGTH = 20;
+
+struct FormatChoice {
+    const char* label;
+    SaveFormat format;
+};
+constexpr FormatChoice FORMAT_CHOICES[] = {
+    {"Save BMP (Black and white picture)", BMP},
+    {"Save HTM (Colour web page)", HTM},
+    {"Save both", BOTH},
+};
+
+void on_save_file_okay(GtkWidget*, gpointer) { write_outputs(); }
+
+void show_save_file_window(const SaveQuestions& questions) {
+    GtkStyle* red = coloured_style(0xFFFF, 0, 0);
+    GtkStyle* blue = coloured_style(0, 0, 0x9999);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    take_grab(window);
+    gtk_window_move(GTK_WINDOW(window), 375, 140);
+    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(main_window));
+    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    gtk_window_set_title(GTK_WINDOW(window), "Save File");
+    gtk_container_set_border_width(GTK_CONTAINER(window), 4);
+    GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(window), vbox);
+
+    if (questions.ask_coordinates) {
+        GtkWidget* check = gtk_check_button_new_with_label("Show Coordinates (a-h, 1-8)");
+        set_style_recursively(check, blue);
+        gtk_box_pack_start(GTK_BOX(vbox), check, TRUE, FALSE, 0);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), diagram.show_coordinates == 1);
+        g_signal_connect(check, "toggled", G_CALLBACK(on_coordinates_toggled), nullptr);
+    } else {
+        diagram.show_coordinates = diagram.coordinates_mode;
+    }
+    if (questions.ask_overwrite) {
+        std::string text = "Overwrite diagram " + diagram.diagram_name + "?";
+        GtkWidget* label = gtk_label_new(text.c_str());
+        set_style_recursively(label, red);
+        gtk_box_pack_start(GTK_BOX(vbox), label, FALSE, FALSE, 0);
+    }
+
+    GtkWidget* hbox = gtk_hbox_new(FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 5);
+    GtkWidget* okay = gtk_button_new_with_label("Okay");
+    GtkWidget* cancel = gtk_button_new_with_label("Cancel");
+    gtk_box_pack_start(GTK_BOX(hbox), okay, TRUE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(hbox), cancel, TRUE, FALSE, 0);
+    g_signal_connect(okay, "clicked", G_CALLBACK(on_save_file_okay), nullptr);
+    g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    gtk_widget_show_all(window);
+    g_object_unref(red);
+    g_object_unref(blue);
+}
+
+} // namespace
+
+void show_save_dialog() {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    take_grab(window);
+    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(main_window));
+    gtk_window_move(GTK_WINDOW(window), 200, 140);
+    gtk_window_set_title(GTK_WINDOW(window), "Diagram Save");
+    gtk_container_set_border_width(GTK_CONTAINER(window), 4);
+    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    GtkWidget* vbox = gtk_vbox_new(FALSE, 5);
+    gtk_container_add(GTK_CONTAINER(window), vbox);
+
+    diagram.save_format = BOTH;
+    GSList* group = nullptr;
+    for (const FormatChoice& choice : FORMAT_CHOICES) {
+        GtkWidget* radio = gtk_radio_button_new_with_label(group, choice.label);
+        group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(radio));
+        gtk_box_pack_start(GTK_BOX(vbox), radio, TRUE, TRUE, 0);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radio), choice.format == BOTH);
+        g_signal_connect(radio, "toggled", G_CALLBACK(on_format_toggled),
+                         GINT_TO_POINTER(choice.format));
+    }
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, TRUE, 0);
+
+    GtkWidget* name_row = gtk_hbox_new(FALSE, 10);
+    gtk_box_pack_start(GTK_BOX(vbox), name_row, FALSE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(name_row), gtk_label_new("File name:"), TRUE, FALSE, 5);
+    GtkWidget* entry = gtk_entry_new();
+    gtk_entry_set_max_length(GTK_ENTRY(entry), NAME_LENGTH);
+    gtk_entry_set_text(GTK_ENTRY(entry), diagram.diagram_name.c_str());
+    gtk_widget_set_size_request(entry, 180, 22);
+    gtk_box_pack_start(GTK_BOX(name_row), entry, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, TRUE, 0);
+
+    GtkWidget* buttons = gtk_hbox_new(FALSE, 10);
+    gtk_box_pack_start(GTK_BOX(vbox), buttons, FALSE, TRUE, 0);
+    GtkWidget* okay = gtk_button_new_with_label("Okay");
+    GtkWidget* cancel = gtk_button_new_with_label("Cancel");
+    gtk_box_pack_start(GTK_BOX(buttons), okay, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(buttons), cancel, TRUE, TRUE, 0);
+    g_signal_connect(okay, "clicked", G_CALLBACK(on_save_okay), entry);
+    g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    gtk_widget_show_all(window);
+}
+
+void on_format_toggled(GtkWidget* button, gpointer format) {
+    if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(button)))
+        diagram.save_format = GPOINTER_TO_INT(format);
+}
+
+void on_save_okay(GtkWidget*, gpointer entry) {
+    SaveQuestions questions = prepare_save(gtk_entry_get_text(GTK_ENTRY(entry)));
+    if (questions.any()) show_save_file_window(questions);
+}
+
+void on_coordinates_toggled(GtkWidget* button, gpointer) {
+    diagram.show_coordinates = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(button)) ? 1 : 0;
+}
+
+} // namespace ui
