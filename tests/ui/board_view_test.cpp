@@ -1,0 +1,1 @@
+#include "tests/ui/gui_support.h"
