@@ -61,6 +61,8 @@ MAX_STRETCH = 1.08
 WHITE_GROW = 2  # eighths of a pixel added to each side of a white piece's lines
 BLACK_SHRINK = 3  # eighths of a pixel added to each side of a black piece's white lines
 
+SMALL_BLACK_THRESHOLD = 0.4  # ink coverage that makes a cell of a small black piece black
+
 BORDER = 4  # white cells around a print figure
 
 # The black rook of the picture: ("run", y, x_from, x_to) outlined runs, ("rect", x1, y1, x2, y2, v).
@@ -177,6 +179,12 @@ def font_coverage(char, box, n, grow=0):
     return big.resize((n, n), Image.BOX)
 
 
+def holes_coverage(char, box, n):
+    """Coverage of the holes of the font figure (white inside its outline), on an n-pixel square."""
+    ink = mask_from_coverage(font_coverage(char, box, 4 * n), 4 * n, 0.5)
+    return cells_coverage(enclosed(ink, 4 * n), 4 * n, n)
+
+
 def cells_coverage(cells, n_from, n):
     """Coverage of a cell mask drawn on an n_from square, resampled to an n-pixel square."""
     im = Image.new("L", (n_from, n_from), 0)
@@ -290,16 +298,27 @@ def figure(kind, n):
         # The font's thin inner strokes are thickened a little so they stay unbroken.
         black = mask_from_coverage(font_coverage(char, box, n, WHITE_GROW), n, 0.5)
         return black, black | enclosed(black, n)
-    black = mask_from_coverage(cov, n, 0.5)
-    shape = black | enclosed(black, n)
-    # The white inner lines of a black piece: cells of the silhouette the ink covers only in part.
-    # Cells on the silhouette's edge stay black, so no white fringe shows on a coloured square.
+    # The white inner lines of a black piece are the font figure's own holes, found at four times
+    # the size, so that gaps that close up at a small size (between the queen's points) do not
+    # turn white. They are widened at the print size so they stay unbroken; below it that would
+    # let them take over the figure, so there a cell is white only when the ink covers little of it.
+    holes = holes_coverage(char, box, n)
+    if n == 72:
+        black = mask_from_coverage(font_coverage(char, box, n, -BLACK_SHRINK), n, 0.5)
+    elif n >= 56:
+        black = mask_from_coverage(font_coverage(char, box, n, -1), n, 0.5)
+    else:
+        black = mask_from_coverage(cov, n, SMALL_BLACK_THRESHOLD)
+    inside = mask_from_coverage(holes, n, 0.5) - black
+    shape = black | inside
+    # Cells not black and not a hole but closed in by black are filled, so the silhouette has no
+    # pockets; cells on its edge stay black, so no white fringe shows on a coloured square.
+    black |= enclosed(shape, n)
+    shape = black | inside
     edge = {(x, y) for x, y in shape
             if any(c not in shape for c in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)))}
-    # The white inner lines are widened so they stay unbroken.
-    thin = font_coverage(char, box, n, -BLACK_SHRINK)
-    black = (mask_from_coverage(thin, n, 0.5) & shape) | edge
-    return black, shape
+    black |= edge
+    return black, black | inside
 
 
 # ----------------------------------------------------------------------------------------------
@@ -432,6 +451,130 @@ def glyph_ops(kind):
 
 
 # ----------------------------------------------------------------------------------------------
+# Screen artwork: 36-pixel squares, 16-pixel labels, 24-pixel pointers.
+
+SCREEN = 36
+POINTER = 24
+GIF_SIZES = (("s", 30), ("m", 42), ("l", 56))
+FRAME = 4  # thickness of the web page's frame images
+
+
+def pixel_rows(kind, n):
+    """Rows, top first, of "." (black), "+" (white inside) and " " (outside)."""
+    if kind == 0:
+        return [" " * n] * n
+    black, shape = figure(kind, n)
+    rows = []
+    for r in range(n):
+        y = n - 1 - r
+        rows.append("".join("." if (x, y) in black else "+" if (x, y) in shape else " "
+                            for x in range(n)))
+    return rows
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t") + '"'
+
+
+def label_rows(text):
+    """A digit or letter, black ("space") on white ("."), 16 x 16."""
+    font = ImageFont.truetype(LABEL_FONT, 15 * 8)
+    big = Image.new("L", (16 * 8, 16 * 8), 0)
+    ImageDraw.Draw(big).text((8 * 8, 12 * 8), text, font=font, fill=255, anchor="ms")
+    cov = big.resize((16, 16), Image.BOX).load()
+    return ["".join(" " if cov[x, r] >= 110 else "." for x in range(16)) for r in range(16)]
+
+
+def pointer_bytes(code):
+    """The 24 x 24 pointer of a palette code: set bits show black, lowest bit leftmost."""
+    kind = (code - 1) // 2
+    if kind == 0:  # the eraser: a hollow square
+        rows = ["x" * 24] + ["x" + " " * 22 + "x"] * 22 + ["x" * 24]
+    else:
+        black, shape = figure(kind, POINTER)
+        rows = ["".join("x" if (x, POINTER - 1 - r) in black else " " for x in range(24))
+                for r in range(24)]
+    out = []
+    for row in rows:
+        for j in range(3):
+            out.append(sum(1 << i for i in range(8) if row[8 * j + i] == "x"))
+    return out
+
+
+def screen_art_cpp():
+    out = ["// " + GENERATED, '#include "assets/screen_art.h"', ""]
+    for kind in range(15):
+        name = KINDS[kind][0] if kind else "empty"
+        out.append("static const char* const square_%s[] = {" % name)
+        out += ['    "36 36 3 1",', '    " \\tc #977151",', '    ".\\tc #000000",', '    "+\\tc #FFFFFF",']
+        out += ["    %s," % c_string(r) for r in pixel_rows(kind, SCREEN)]
+        out += ["};", ""]
+    labels = [str(d) for d in range(1, 9)] + [chr(ord("a") + i) for i in range(8)]
+    for i, text in enumerate(labels):
+        out.append("static const char* const label_%s[] = {" % text)
+        out += ['    "16 16 2 1",', '    " \\tc #000000",', '    ".\\tc #FFFFFF",']
+        out += ["    %s," % c_string(r) for r in label_rows(text)]
+        out += ["};", ""]
+    out.append("const char* const* const SQUARE_XPMS[15] = {")
+    out += ["    square_%s," % (KINDS[k][0] if k else "empty") for k in range(15)]
+    out += ["};", "", "const char* const* const LABEL_XPMS[16] = {"]
+    out += ["    label_%s," % t for t in labels]
+    out += ["};", "", "const unsigned char POINTER_BITS[15][72] = {"]
+    for code in range(1, 30, 2):
+        kind = (code - 1) // 2
+        data = pointer_bytes(code)
+        out.append("    { // code %d: %s" % (code, KINDS[kind][0] if kind else "eraser"))
+        for r in range(0, 72, 12):
+            out.append("        " + " ".join("0x%02X," % b for b in data[r:r + 12]))
+        out.append("    },")
+    out += ["};", "", "const unsigned char POINTER_MASK[72] = {"]
+    for r in range(0, 72, 12):
+        out.append("    " + " ".join("0xFF," for _ in range(12)))
+    out += ["};", ""]
+    return "\n".join(out)
+
+
+# ----------------------------------------------------------------------------------------------
+# The web page's images: 1-bit transparency, so the table cell's colour shows round the figure.
+
+GIF_STEMS = {1: "wk", 2: "wq", 3: "wr", 4: "wb", 5: "wn", 6: "wp", 7: "bk", 8: "bq", 9: "br",
+             10: "bb", 11: "bn", 12: "bp", 13: "dot", 14: "cross", 0: "e"}
+TRANSPARENT, BLACK, WHITE = 0, 1, 2
+
+
+def gif_bytes(rows):
+    """rows of "." black, "+" white, " " transparent."""
+    w, h = len(rows[0]), len(rows)
+    im = Image.new("P", (w, h), TRANSPARENT)
+    im.putpalette([255, 255, 255, 0, 0, 0, 255, 255, 255] + [0, 0, 0] * 253)
+    px = im.load()
+    for r, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            px[x, r] = BLACK if ch == "." else WHITE if ch == "+" else TRANSPARENT
+    import io
+    buf = io.BytesIO()
+    im.save(buf, "GIF", transparency=TRANSPARENT, optimize=False)
+    return buf.getvalue()
+
+
+def gif_images():
+    """{file name: GIF bytes} of the 61 images."""
+    files = {}
+    for letter, n in GIF_SIZES:
+        for kind, stem in GIF_STEMS.items():
+            files["%s%s.gif" % (stem, letter)] = gif_bytes(pixel_rows(kind, n))
+        side_h = ["." * n] * FRAME
+        side_v = ["." * FRAME] * n
+        files["upper%s.gif" % letter] = gif_bytes(side_h)
+        files["lower%s.gif" % letter] = gif_bytes(side_h)
+        files["left%s.gif" % letter] = gif_bytes(side_v)
+        files["right%s.gif" % letter] = gif_bytes(side_v)
+    for i in range(1, 5):
+        files["corner%d.gif" % i] = gif_bytes(["." * FRAME] * FRAME)
+    return files
+
+
+# ----------------------------------------------------------------------------------------------
 # Previews
 
 
@@ -525,6 +668,31 @@ def glyph_inc():
     return "\n".join(out)
 
 
+def preview_screen(path, zoom=4):
+    """The screen squares on theme 0's light and dark colours, labels and pointers, enlarged."""
+    colours = {".": (0, 0, 0), "+": (255, 255, 255)}
+    im = Image.new("RGB", (15 * 38 + 2, 3 * 38 + 2 + 26), (128, 128, 128))
+    px = im.load()
+    for kind in range(15):
+        rows = pixel_rows(kind, SCREEN)
+        for s, bg in enumerate(((0xE7, 0xD0, 0xA7), (0x97, 0x71, 0x51))):
+            for r, row in enumerate(rows):
+                for x, ch in enumerate(row):
+                    px[2 + kind * 38 + x, 2 + s * 38 + r] = colours.get(ch, bg)
+        code = 2 * kind + 1
+        data = pointer_bytes(code)
+        for r in range(24):
+            for x in range(24):
+                on = data[r * 3 + x // 8] >> (x % 8) & 1
+                px[2 + kind * 38 + x, 2 + 2 * 38 + r] = (0, 0, 0) if on else (255, 255, 255)
+    labels = [str(d) for d in range(1, 9)] + [chr(ord("a") + i) for i in range(8)]
+    for i, text in enumerate(labels):
+        for r, row in enumerate(label_rows(text)):
+            for x, ch in enumerate(row):
+                px[2 + i * 18 + x, 3 * 38 + 4 + r] = (0, 0, 0) if ch == " " else (255, 255, 255)
+    im.resize((im.width * zoom, im.height * zoom), Image.NEAREST).save(path)
+
+
 def main():
     preview = None
     if "--preview" in sys.argv:
@@ -533,6 +701,13 @@ def main():
         preview_print(os.path.join(preview, "print.png"))
     assets = os.path.join(ROOT, "assets")
     write_if_changed(os.path.join(assets, "glyph_art.inc"), glyph_inc())
+    write_if_changed(os.path.join(assets, "screen_art.cpp"), screen_art_cpp())
+    gifs = os.path.join(assets, "gifs")
+    os.makedirs(gifs, exist_ok=True)
+    for name, data in sorted(gif_images().items()):
+        write_if_changed(os.path.join(gifs, name), data)
+    if preview:
+        preview_screen(os.path.join(preview, "screen.png"))
 
 
 if __name__ == "__main__":
