@@ -1,5 +1,6 @@
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
+#include "export/picture/picture.h"
 #include "export/save.h"
 #include "export/web_page.h"
 #include "files/diagram_file.h"
@@ -303,6 +304,53 @@ TEST_F(Renderer, OutputsMatchTheLibraryWriters) {
     }
     // The last case, read from the FEN, names its pieces by their chess squares.
     EXPECT_NE(test::read_file(in_work("out.zar")).find("\r\nPd2 Ke2 \r\n"), std::string::npos);
+}
+
+// The picture is the library's picture of the same state; while the library has no picture
+// writer, --bmp fails as the library does and leaves no file.
+TEST_F(Renderer, PictureMatchesTheLibraryWriter) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void()> state;
+        int show_coordinates;
+    };
+    const std::vector<Case> cases = {
+        {{"--typical", "--size", "small"},
+         [] {
+             set_typical_position();
+             diagram.picture_size = SMALL;
+         },
+         0},
+        {{"--typical", "--flip", "--coords", "--arrow", "a1h8", "--cross", "e4"},
+         [] {
+             diagram.flipped = 1;
+             set_typical_position();
+             diagram.board[square_index(3, 4)] = 29;
+             diagram.arrows[1] = {297, 22, 38, 281};
+             diagram.arrow_count = 2;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        test::reset_diagram_state();
+        c.state();
+        test::RecordingLink link;
+        picture_path = temp.file("expected.bmp");
+        write_picture(c.show_coordinates);
+
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--bmp", "out.bmp"});
+        Outcome run = render(args);
+        if (!link.messages.empty()) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("out.bmp"), std::string::npos) << run.err;
+            EXPECT_FALSE(test::exists(in_work("out.bmp")));
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(test::read_file(in_work("out.bmp")), test::read_file(picture_path));
+    }
 }
 
 TEST_F(Renderer, MarkersAndArrowsLandOnTheirChessSquaresInBothOrientations) {
