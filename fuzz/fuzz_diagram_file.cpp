@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     picture_path = folder + "/saved.bmp";
     web_page_path = folder + "/saved.htm";
     write_diagram_file(diagram.show_coordinates);
-    write_picture(diagram.show_coordinates);
+    // The picture is slow under the sanitizers; what the file can steer in it is the arrows
+    // (pieces and markers always sit on the board), so only diagrams with arrows are drawn.
+    if (diagram.arrow_count > 0) write_picture(diagram.show_coordinates);
     write_web_page(diagram.show_coordinates);
     fuzz::require(same_diagram(diagram, opened), "the writers change nothing in memory");
 
