@@ -10,8 +10,15 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "core/diagram_state.h"
+
+inline std::ostream& operator<<(std::ostream& out, const Arrow& a) {
+    return out << "(" << a.x1 << ", " << a.y1 << ", " << a.x2 << ", " << a.y2 << ")";
+}
 
 namespace gui {
 
@@ -23,6 +30,7 @@ bool wait_until(const std::function<bool()>& condition, int milliseconds = 3000)
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 Rgb parse_colour(const std::string& spec); // "#RRGGBB"
