@@ -14,17 +14,21 @@ void show_open_dialog() {
     GtkFileSelection* fs = GTK_FILE_SELECTION(selection);
     gtk_file_selection_hide_fileop_buttons(fs);
     gtk_file_selection_set_filename(fs, (output_folder_path() + separator).c_str());
-    gtk_file_selection_complete(fs, "*.zar");
     g_signal_connect(fs->ok_button, "clicked", G_CALLBACK(on_open_ok), selection);
     g_signal_connect_swapped(fs->ok_button, "clicked", G_CALLBACK(gtk_widget_destroy), selection);
     g_signal_connect_swapped(fs->cancel_button, "clicked", G_CALLBACK(gtk_widget_destroy),
                              selection);
     gtk_widget_show_all(selection);
+    // Showing the selection lists its whole folder again, so the pattern comes after it.
+    gtk_file_selection_complete(fs, "*.zar");
 }
 
 void on_open_ok(GtkWidget*, gpointer file_selection) {
     std::string path = gtk_file_selection_get_filename(GTK_FILE_SELECTION(file_selection));
     read_diagram_file(path);
+    // The reader empties the board before it opens the file; show that also when it failed.
+    drop_stale_arrow_start();
+    board_view_redraw(board_area);
 }
 
 } // namespace ui

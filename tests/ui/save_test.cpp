@@ -1,1 +1,243 @@
+// File/Save: "Diagram Save", the "Save File" questions, and the files a save leaves behind.
 #include "tests/ui/gui_support.h"
+
+#include "core/diagram_state.h"
+#include "export/save.h"
+#include "ui/editor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using gui::EditorTest;
+
+const char* const FORMAT_LABELS[] = {"Save BMP (Black and white picture)",
+                                     "Save HTM (Colour web page)", "Save both"};
+
+class Save : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        set_typical_position();
+    }
+    GtkWidget* open_dialog() {
+        gtk_accel_groups_activate(G_OBJECT(ui::main_window), GDK_s, GDK_CONTROL_MASK);
+        gui::process_events();
+        return gui::window_titled("Diagram Save");
+    }
+    void choose_format(GtkWidget* dialog, int format) {
+        gtk_toggle_button_set_active(
+            GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, FORMAT_LABELS[format])), TRUE);
+    }
+    GtkWidget* entry(GtkWidget* dialog) { return gui::descendants(dialog, GTK_TYPE_ENTRY).at(0); }
+    // Opens "Diagram Save", types the name, picks the format and presses "Okay".
+    void save_as(const std::string& name, int format = BOTH) {
+        GtkWidget* dialog = open_dialog();
+        ASSERT_NE(dialog, nullptr);
+        choose_format(dialog, format);
+        gtk_entry_set_text(GTK_ENTRY(entry(dialog)), name.c_str());
+        gui::press("Diagram Save", "Okay");
+        EXPECT_EQ(gui::window_titled("Diagram Save"), nullptr);
+    }
+    GtkWidget* coordinates_check(GtkWidget* window) {
+        return gui::button_labelled(window, "Show Coordinates (a-h, 1-8)");
+    }
+    bool written(const std::string& file) const { return test::exists(folder->output(file)); }
+    // What the library's writers make of the same diagram with this coordinates flag.
+    std::string expected(const std::string& extension, int coordinates) {
+        std::string saved_folder = diagram.output_folder;
+        diagram.output_folder = "Expected";
+        make_folder(output_folder_path());
+        build_output_paths();
+        write_outputs_with(coordinates);
+        diagram.output_folder = saved_folder;
+        std::string bytes = test::read_file(folder->root.file("Expected/" + diagram.diagram_name + extension));
+        build_output_paths();
+        return bytes;
+    }
+};
+
+TEST_F(Save, DiagramSaveOffersTheThreeChoicesAndTheName) {
+    GtkWidget* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(gtk_grab_get_current(), dialog);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)), GTK_WINDOW(ui::main_window));
+    std::vector<GtkWidget*> radios = gui::descendants(dialog, GTK_TYPE_RADIO_BUTTON);
+    ASSERT_EQ(radios.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(radios[i])), FORMAT_LABELS[i]);
+        EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(radios[i])), i == 2);
+    }
+    EXPECT_EQ(gui::label_texts(dialog),
+              (std::vector<std::string>{FORMAT_LABELS[0], FORMAT_LABELS[1], FORMAT_LABELS[2],
+                                        "File name:", "Okay", "Cancel"}));
+    GtkWidget* name = entry(dialog);
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(name)), "diagram001");
+    EXPECT_EQ(gtk_entry_get_max_length(GTK_ENTRY(name)), 20);
+    gtk_entry_set_text(GTK_ENTRY(name), "a name much longer than twenty characters");
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(name)), "a name much longer t");
+    // "Cancel" keeps the radio choice and nothing else.
+    choose_format(dialog, HTM);
+    EXPECT_EQ(diagram.save_format, HTM);
+    gui::press("Diagram Save", "Cancel");
+    EXPECT_EQ(gui::window_titled("Diagram Save"), nullptr);
+    EXPECT_EQ(diagram.save_format, HTM);
+    EXPECT_EQ(diagram.diagram_name, "diagram001");
+    EXPECT_FALSE(test::exists(folder->root.file("ChessPositions")));
+    // The next opening selects "Save both" again.
+    dialog = open_dialog();
+    EXPECT_TRUE(gtk_toggle_button_get_active(
+        GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, "Save both"))));
+    EXPECT_EQ(diagram.save_format, BOTH);
+}
+
+TEST_F(Save, FirstSaveWithAskAsksOnlyForCoordinatesThenWritesAllThree) {
+    ASSERT_EQ(diagram.coordinates_mode, ASK);
+    save_as("diagram001");
+    GtkWidget* question = gui::window_titled("Save File");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(gtk_grab_get_current(), question);
+    EXPECT_EQ(gui::label_texts(question),
+              (std::vector<std::string>{"Show Coordinates (a-h, 1-8)", "Okay", "Cancel"}));
+    GtkWidget* check = coordinates_check(question);
+    ASSERT_TRUE(GTK_IS_CHECK_BUTTON(check));
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)));
+    EXPECT_EQ(gui::foreground(gtk_bin_get_child(GTK_BIN(check))), (gui::Rgb{0, 0, 0x99}));
+    // The image set is in place before the question; the outputs are not.
+    EXPECT_TRUE(written("gifs/bbl.gif"));
+    EXPECT_TRUE(written("gifs/wrs.gif"));
+    EXPECT_FALSE(written("diagram001.zar"));
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), TRUE);
+    EXPECT_EQ(diagram.show_coordinates, 1) << "the check button applies at once";
+    gui::press("Save File", "Okay");
+    EXPECT_EQ(gui::window_titled("Save File"), nullptr);
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    for (const char* extension : {".zar", ".bmp", ".htm"})
+        EXPECT_EQ(test::read_file(folder->output(std::string("diagram001") + extension)),
+                  expected(extension, 1))
+            << extension;
+}
+
+TEST_F(Save, YesOrNoWithANewNameWritesAtOnce) {
+    for (int mode : {NO, YES}) {
+        diagram.coordinates_mode = mode;
+        diagram.show_coordinates = 1 - mode;
+        std::string name = mode == YES ? "with" : "without";
+        save_as(name);
+        EXPECT_EQ(gui::window_titled("Save File"), nullptr);
+        for (const char* extension : {".zar", ".bmp", ".htm"})
+            EXPECT_EQ(test::read_file(folder->output(name + extension)), expected(extension, mode))
+                << name << extension;
+    }
+}
+
+TEST_F(Save, AnExistingDiagramIsQuestionedInRed) {
+    diagram.coordinates_mode = NO;
+    save_as("again");
+    std::string first = test::read_file(folder->output("again.zar"));
+    clear_board();
+    save_as("again");
+    GtkWidget* question = gui::window_titled("Save File");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(gui::label_texts(question),
+              (std::vector<std::string>{"Overwrite diagram again?", "Okay", "Cancel"}));
+    EXPECT_EQ(gui::foreground(gui::descendants(question, GTK_TYPE_LABEL)[0]), (gui::Rgb{0xFF, 0, 0}));
+    gui::press("Save File", "Cancel");
+    EXPECT_EQ(test::read_file(folder->output("again.zar")), first) << "Cancel writes nothing";
+    // With ASK both questions stand in one window.
+    diagram.coordinates_mode = ASK;
+    save_as("again");
+    question = gui::window_titled("Save File");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(gui::label_texts(question),
+              (std::vector<std::string>{"Show Coordinates (a-h, 1-8)", "Overwrite diagram again?",
+                                        "Okay", "Cancel"}));
+    gui::press("Save File", "Okay");
+    EXPECT_EQ(test::read_file(folder->output("again.zar")), expected(".zar", 0));
+}
+
+TEST_F(Save, APictureOrPageWithoutItsDiagramIsReplacedWithoutAQuestion) {
+    diagram.coordinates_mode = YES;
+    mkdir(folder->root.file("ChessPositions").c_str(), 0777);
+    test::write_file(folder->output("lone.bmp"), "old picture");
+    test::write_file(folder->output("lone.htm"), "old page");
+    save_as("lone");
+    EXPECT_EQ(gui::window_titled("Save File"), nullptr);
+    EXPECT_EQ(test::read_file(folder->output("lone.bmp")), expected(".bmp", 1));
+    EXPECT_EQ(test::read_file(folder->output("lone.htm")), expected(".htm", 1));
+}
+
+TEST_F(Save, ANameWithADotIsCutThereAndProposedNextTime) {
+    diagram.coordinates_mode = NO;
+    save_as("my.diagram");
+    EXPECT_TRUE(written("my.bmp"));
+    EXPECT_TRUE(written("my.htm"));
+    EXPECT_TRUE(written("my.zar"));
+    GtkWidget* dialog = open_dialog();
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry(dialog))), "my");
+}
+
+TEST_F(Save, OnlyAWebPageCopiesTheImagesAndOnlyWhileTheMarkerIsMissing) {
+    diagram.coordinates_mode = NO;
+    save_as("picture", BMP);
+    EXPECT_TRUE(written("picture.bmp"));
+    EXPECT_TRUE(written("picture.zar"));
+    EXPECT_FALSE(written("picture.htm"));
+    EXPECT_FALSE(written("gifs"));
+    save_as("page", HTM);
+    EXPECT_TRUE(written("page.htm"));
+    EXPECT_FALSE(written("page.bmp"));
+    EXPECT_EQ(test::read_file(folder->output("gifs/wkl.gif")), "GIF89a wkl.gif");
+    // Once bbl.gif is there, nothing more is copied.
+    remove(folder->output("gifs/wkl.gif").c_str());
+    save_as("page2", HTM);
+    EXPECT_FALSE(written("gifs/wkl.gif"));
+    remove(folder->output("gifs/bbl.gif").c_str());
+    save_as("page3", HTM);
+    EXPECT_TRUE(written("gifs/wkl.gif"));
+    EXPECT_EQ(gui::window_titled("Attention"), nullptr);
+}
+
+TEST_F(Save, MissingImagesAreEachReportedAndTheSaveGoesOn) {
+    diagram.coordinates_mode = NO;
+    remove((folder->program() + "/gifs/bbl.gif").c_str());
+    remove((folder->program() + "/gifs/wrs.gif").c_str());
+    save_as("short");
+    std::vector<GtkWidget*> boxes = gui::windows_titled("Attention");
+    ASSERT_EQ(boxes.size(), 2u);
+    std::vector<std::string> messages;
+    for (GtkWidget* b : boxes) messages.push_back(gui::label_texts(b)[1]);
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{"ERROR: File gifs/bbl.gif not found",
+                                                  "ERROR: File gifs/wrs.gif not found"}));
+    EXPECT_TRUE(written("short.htm"));
+    EXPECT_TRUE(written("short.bmp"));
+}
+
+TEST_F(Save, TheCheckButtonOpensAsItWasLastLeft) {
+    save_as("one");
+    GtkWidget* check = coordinates_check(gui::window_titled("Save File"));
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), TRUE);
+    gui::press("Save File", "Cancel");
+    EXPECT_FALSE(written("one.zar"));
+    EXPECT_EQ(diagram.show_coordinates, 1);
+    EXPECT_EQ(diagram.diagram_name, "one");
+    save_as("two");
+    check = coordinates_check(gui::window_titled("Save File"));
+    EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)));
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), FALSE);
+    // Closing the window keeps the state as well.
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    event->any.window = GDK_WINDOW(g_object_ref(gui::window_titled("Save File")->window));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+    gui::process_events();
+    EXPECT_EQ(gui::window_titled("Save File"), nullptr);
+    EXPECT_EQ(diagram.show_coordinates, 0);
+    EXPECT_EQ(gtk_grab_get_current(), nullptr);
+}
+
+} // namespace
