@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+// Positions are rounded at exact ties; a fused multiply-add would move some of them.
+#ifdef __clang__
+#pragma STDC FP_CONTRACT OFF
+#endif
+
 namespace {
 
 // ---- Straight arrows -------------------------------------------------------------------------

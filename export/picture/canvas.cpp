@@ -5,6 +5,11 @@
 
 std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
 
+// Positions are rounded at exact ties; a fused multiply-add would move some of them.
+#ifdef __clang__
+#pragma STDC FP_CONTRACT OFF
+#endif
+
 namespace {
 // The pattern of the half-tones: black where x + y is odd, in absolute cell coordinates, so that
 // neighbouring runs and rectangles join seamlessly.
