@@ -59,6 +59,7 @@ FIGURE_BOX = {
 MAX_STRETCH = 1.08
 
 WHITE_GROW = 2  # eighths of a pixel added to each side of a white piece's lines
+SMALL_WHITE_THRESHOLD = 0.6  # ink coverage that makes a cell of a small white piece black
 BLACK_SHRINK = 3  # eighths of a pixel added to each side of a black piece's white lines
 
 SMALL_BLACK_THRESHOLD = 0.4  # ink coverage that makes a cell of a small black piece black
@@ -130,6 +131,12 @@ def distance_inside(shape, limit):
                 break
         dist[(x, y)] = d
     return dist
+
+
+def edge_cells(shape):
+    """Cells of the shape with a neighbour (of four) outside it."""
+    return {(x, y) for x, y in shape
+            if any(c not in shape for c in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)))}
 
 
 def mask_from_coverage(cov, n, threshold):
@@ -295,9 +302,16 @@ def figure(kind, n):
     box = FIGURE_BOX[name.split("_")[1]]
     cov = font_coverage(char, box, n)
     if white:
-        # The font's thin inner strokes are thickened a little so they stay unbroken.
-        black = mask_from_coverage(font_coverage(char, box, n, WHITE_GROW), n, 0.5)
-        return black, black | enclosed(black, n)
+        # The font's thin inner strokes are thickened a little so they stay unbroken. Small
+        # figures keep a closed one-pixel outline and only the inner lines the ink mostly covers,
+        # so that the many fine lines of the queen do not run together.
+        if n >= 42:
+            black = mask_from_coverage(font_coverage(char, box, n, WHITE_GROW), n, 0.5)
+            return black, black | enclosed(black, n)
+        outline = mask_from_coverage(cov, n, 0.4)
+        shape = outline | enclosed(outline, n)
+        black = (mask_from_coverage(cov, n, SMALL_WHITE_THRESHOLD) & shape) | edge_cells(shape)
+        return black, shape
     # The white inner lines of a black piece are the font figure's own holes, found at four times
     # the size, so that gaps that close up at a small size (between the queen's points) do not
     # turn white. They are widened at the print size so they stay unbroken; below it that would
@@ -315,9 +329,7 @@ def figure(kind, n):
     # pockets; cells on its edge stay black, so no white fringe shows on a coloured square.
     black |= enclosed(shape, n)
     shape = black | inside
-    edge = {(x, y) for x, y in shape
-            if any(c not in shape for c in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)))}
-    black |= edge
+    black |= edge_cells(shape)
     return black, black | inside
 
 
@@ -542,19 +554,65 @@ GIF_STEMS = {1: "wk", 2: "wq", 3: "wr", 4: "wb", 5: "wn", 6: "wp", 7: "bk", 8: "
 TRANSPARENT, BLACK, WHITE = 0, 1, 2
 
 
+def lzw(indices, min_size):
+    """GIF's variable-width LZW, codes packed lowest bit first."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    out, acc, nbits = bytearray(), 0, 0
+
+    def emit(code, width):
+        nonlocal acc, nbits
+        acc |= code << nbits
+        nbits += width
+        while nbits >= 8:
+            out.append(acc & 0xFF)
+            acc >>= 8
+            nbits -= 8
+
+    def fresh():
+        return {(i,): i for i in range(clear)}, end + 1, min_size + 1
+
+    table, next_code, width = fresh()
+    emit(clear, width)
+    prefix = (indices[0],)
+    for k in indices[1:]:
+        if prefix + (k,) in table:
+            prefix += (k,)
+            continue
+        emit(table[prefix], width)
+        if next_code < 4096:
+            table[prefix + (k,)] = next_code
+            next_code += 1
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        else:
+            emit(clear, width)
+            table, next_code, width = fresh()
+        prefix = (k,)
+    emit(table[prefix], width)
+    emit(end, width)
+    if nbits:
+        out.append(acc & 0xFF)
+    return bytes(out)
+
+
 def gif_bytes(rows):
-    """rows of "." black, "+" white, " " transparent."""
+    """A GIF89a of rows of "." black, "+" white, " " transparent: a four-colour global table
+    (transparent, black, white, unused) and a graphic control extension naming index 0 as the
+    transparent colour."""
+    import struct
     w, h = len(rows[0]), len(rows)
-    im = Image.new("P", (w, h), TRANSPARENT)
-    im.putpalette([255, 255, 255, 0, 0, 0, 255, 255, 255] + [0, 0, 0] * 253)
-    px = im.load()
-    for r, row in enumerate(rows):
-        for x, ch in enumerate(row):
-            px[x, r] = BLACK if ch == "." else WHITE if ch == "+" else TRANSPARENT
-    import io
-    buf = io.BytesIO()
-    im.save(buf, "GIF", transparency=TRANSPARENT, optimize=False)
-    return buf.getvalue()
+    index = {" ": TRANSPARENT, ".": BLACK, "+": WHITE}
+    pixels = [index[ch] for row in rows for ch in row]
+    data = lzw(pixels, 2)
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF1, 0, 0))
+    out += bytes([255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0])
+    out += b"\x21\xf9\x04\x01\x00\x00\x00\x00"
+    out += b"\x2c" + struct.pack("<HHHHB", 0, 0, w, h, 0) + bytes([2])
+    for i in range(0, len(data), 255):
+        chunk = data[i:i + 255]
+        out += bytes([len(chunk)]) + chunk
+    out += b"\x00\x3b"
+    return bytes(out)
 
 
 def gif_images():

@@ -39,16 +39,36 @@ void draw_steps(const GlyphSteps& g, int x0, int y0) {
 
 } // namespace
 
-void glyph_white_king(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_KING], x0, y0); }
-void glyph_white_queen(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_QUEEN], x0, y0); }
-void glyph_white_rook(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_ROOK], x0, y0); }
-void glyph_white_bishop(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_BISHOP], x0, y0); }
-void glyph_white_knight(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_KNIGHT], x0, y0); }
-void glyph_white_pawn(int x0, int y0) { draw_points(GLYPH_POINTS[WHITE_PAWN], x0, y0); }
-void glyph_black_king(int x0, int y0) { draw_steps(GLYPH_STEPS[BLACK_KING], x0, y0); }
-void glyph_black_queen(int x0, int y0) { draw_points(GLYPH_POINTS[BLACK_QUEEN], x0, y0); }
-void glyph_black_bishop(int x0, int y0) { draw_steps(GLYPH_STEPS[BLACK_BISHOP], x0, y0); }
-void glyph_black_knight(int x0, int y0) { draw_steps(GLYPH_STEPS[BLACK_KNIGHT], x0, y0); }
+void glyph_white_king(int x0, int y0) {
+    draw_points(GLYPH_POINTS[WHITE_KING], x0, y0);
+}
+void glyph_white_queen(int x0, int y0) {
+    draw_points(GLYPH_POINTS[WHITE_QUEEN], x0, y0);
+}
+void glyph_white_rook(int x0, int y0) {
+    draw_points(GLYPH_POINTS[WHITE_ROOK], x0, y0);
+}
+void glyph_white_bishop(int x0, int y0) {
+    draw_points(GLYPH_POINTS[WHITE_BISHOP], x0, y0);
+}
+void glyph_white_knight(int x0, int y0) {
+    draw_points(GLYPH_POINTS[WHITE_KNIGHT], x0, y0);
+}
+void glyph_white_pawn(int x0, int y0) {
+    draw_points(GLYPH_POINTS[WHITE_PAWN], x0, y0);
+}
+void glyph_black_king(int x0, int y0) {
+    draw_steps(GLYPH_STEPS[BLACK_KING], x0, y0);
+}
+void glyph_black_queen(int x0, int y0) {
+    draw_points(GLYPH_POINTS[BLACK_QUEEN], x0, y0);
+}
+void glyph_black_bishop(int x0, int y0) {
+    draw_steps(GLYPH_STEPS[BLACK_BISHOP], x0, y0);
+}
+void glyph_black_knight(int x0, int y0) {
+    draw_steps(GLYPH_STEPS[BLACK_KNIGHT], x0, y0);
+}
 
 // The white pawn with its inside filled black.
 void glyph_black_pawn(int x0, int y0) {
