@@ -11,32 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <new>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// Counts every allocation of the test program, to show that composing allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -266,14 +248,14 @@ TEST_F(Picture, ComposingAllocatesNothing) {
     diagram.arrow_count = 8;
     std::uint8_t header[PICTURE_HEADER_SIZE];
     std::uint8_t row[PICTURE_MAX_STRIDE];
-    const long before = allocations.load();
+    const long before = test::allocation_count();
     for (int coordinates = 0; coordinates <= 1; ++coordinates) {
         compose_picture(coordinates);
         fill_picture_header(header, picture_side(coordinates));
         for (int y = 1; y <= picture_side(coordinates); ++y)
             pack_picture_row(y, picture_side(coordinates), row);
     }
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(test::allocation_count(), before);
 }
 
 // A folder that does not exist: the message names the file, and no file appears.

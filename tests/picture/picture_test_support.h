@@ -18,4 +18,7 @@ int count_cells(std::uint8_t value);
 std::set<Cell> black_cells(); // cells with the value 1
 std::set<Cell> cells_with(std::uint8_t value);
 
+// Calls of operator new in the whole test program so far.
+long allocation_count();
+
 } // namespace test
