@@ -115,7 +115,8 @@ std::string check_field(int number, const std::string& s) {
             bool letter =
                 std::strchr("KQkq", c) || (c >= 'A' && c <= 'H') || (c >= 'a' && c <= 'h');
             if (c == '\0' || !letter || seen.find(c) != std::string::npos)
-                return "castling must be - or letters of KQkq, each at most once";
+                return "castling must be - or letters of KQkq (or files A-H, a-h), each at most "
+                       "once";
             seen += c;
         }
         return "";
