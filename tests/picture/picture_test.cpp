@@ -195,6 +195,34 @@ TEST_F(Picture, CodesChooseTheGlyphAndStrangeCodesDrawNothing) {
     }
 }
 
+// The frame is drawn before the glyphs: white cells a glyph writes just outside its square land
+// on the frame beside the rightmost column or the top row of squares and stay white there.
+TEST_F(Picture, GlyphsDrawOverTheFrame) {
+    void (*const glyphs[])(int, int) = {nullptr,          glyph_white_king,   glyph_white_queen,
+                                        glyph_white_rook, glyph_white_bishop, glyph_white_knight,
+                                        glyph_white_pawn, glyph_black_king,   glyph_black_queen,
+                                        glyph_black_rook, glyph_black_bishop, glyph_black_knight,
+                                        glyph_black_pawn, glyph_dot,          glyph_cross};
+    for (int kind = WHITE_KING; kind <= CROSS; ++kind)
+        for (const auto& square : {std::pair<int, int>{7, 3}, std::pair<int, int>{2, 7}}) {
+            const int c = square.first, r = square.second;
+            empty_all_squares();
+            diagram.board[square_index(c, r)] = code_for(kind, c, r);
+            compose_picture(0);
+            const std::vector<std::uint8_t> picture(canvas, canvas + sizeof canvas);
+            test::clear_canvas(2);
+            glyphs[kind](square_origin_x(c), square_origin_y(r));
+            for (int x = 6; x <= 587; ++x)
+                for (int y = 6; y <= 587; ++y) {
+                    if (x > 8 && x < 585 && y > 8 && y < 585) continue;
+                    const std::uint8_t written = canvas_cell(x, y);
+                    const bool black = written == 2 || written != 0;
+                    ASSERT_EQ(picture[y + CANVAS_SIDE * x] != 0, black)
+                        << "kind " << kind << " at (" << x << ", " << y << ")";
+                }
+        }
+}
+
 // A diagram file may hold any numbers: arrows whose squares lie off the board draw nothing, and
 // an arrow count beyond the list reads only the list.
 TEST_F(Picture, ArrowsFromAnyNumbersStayInsideTheCanvas) {
