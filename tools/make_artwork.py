@@ -64,6 +64,8 @@ BLACK_SHRINK = 3  # eighths of a pixel added to each side of a black piece's whi
 
 SMALL_BLACK_THRESHOLD = 0.4  # ink coverage that makes a cell of a small black piece black
 
+ROOK_LINE = 3  # width of the white rook's outline
+
 BORDER = 4  # white cells around a print figure
 
 # The black rook of the picture: ("run", y, x_from, x_to) outlined runs, ("rect", x1, y1, x2, y2, v).
@@ -256,8 +258,8 @@ def white_rook_cells():
     keep = lambda y: y not in (10, 11, 55, 56)
     shape = {(x, move(y)) for x, y in black | inner if keep(y)}
     bands = {(x, move(y)) for x, y in inner if keep(y)}
-    dist = distance_inside(shape, 2)
-    lines = {c for c in shape if dist[c] <= 2}
+    dist = distance_inside(shape, ROOK_LINE)
+    lines = {c for c in shape if dist[c] <= ROOK_LINE}
     band_rows = sorted({y for _, y in bands})
     # The middle two rows of each four-row band.
     middles = set()
