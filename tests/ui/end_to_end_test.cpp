@@ -1,1 +1,187 @@
+// The real program on the virtual display, driven with the real pointer and keyboard: set up a
+// position, draw an arrow, save with the keyboard, quit; then compare its files with what the
+// renderer writes for the same diagram.
 #include "tests/ui/gui_support.h"
+
+#include "core/theme.h"
+#include "export/save.h"
+#include "ui/editor.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using gui::BLACK;
+
+std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+    return out;
+}
+
+void run(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The X window id of the window with this title, once it is there.
+std::string window_id(const std::string& title) {
+    std::string id;
+    gui::wait_until(
+        [&] {
+            id = output_of("xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1");
+            while (!id.empty() && (id.back() == '\n')) id.pop_back();
+            return !id.empty();
+        },
+        5000);
+    return id;
+}
+
+// Where the board area and the "Arrow" button stand inside the main window, taken from the
+// window the program builds.
+struct Layout {
+    int board_x = 0, board_y = 0;
+    int arrow_x = 0, arrow_y = 0;
+};
+
+Layout measure_layout() {
+    Layout l;
+    test::TempDir scratch;
+    test::WorkingDirectory cwd(scratch.path());
+    ui::build_main_window();
+    gui::wait_until([] { return ui::backing_pixmap != nullptr; });
+    gtk_widget_translate_coordinates(ui::board_area, ui::main_window, 0, 0, &l.board_x, &l.board_y);
+    GtkWidget* arrow = gui::button_labelled(ui::main_window, "Arrow");
+    gtk_widget_translate_coordinates(arrow, ui::main_window, arrow->allocation.width / 2,
+                                     arrow->allocation.height / 2, &l.arrow_x, &l.arrow_y);
+    gtk_widget_destroy(ui::main_window);
+    gui::process_events();
+    ui::main_window = ui::board_area = nullptr;
+    g_object_unref(ui::backing_pixmap);
+    ui::backing_pixmap = nullptr;
+    return l;
+}
+
+class EndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        layout = measure_layout();
+        origin_x = 5 + layout.board_x; // the main window stands at (5, 30)
+        origin_y = 30 + layout.board_y;
+        program = root.file("veziroza");
+        mkdir(program.c_str(), 0777);
+        run("cp '" VEZIROZA_EDITOR_BINARY "' '" + program + "/veziroza'");
+        run("cp '" VEZIROZA_RENDER_BINARY "' '" + program + "/veziroza-render'");
+        run("cp -r '" VEZIROZA_SOURCE_DIR "/assets/gifs' '" + program + "/gifs'");
+    }
+    void TearDown() override {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // Starts the program from another folder, as a menu or a shell elsewhere would.
+    void start() {
+        pid = fork();
+        if (pid == 0) {
+            if (chdir("/") != 0) _exit(126);
+            std::string exe = program + "/veziroza";
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    gui::Rgb screen_at(int x, int y) {
+        gui::Picture p(gdk_get_default_root_window(), origin_x + x, origin_y + y, 1, 1);
+        return p.at(0, 0);
+    }
+    void click(int x, int y) {
+        run("xdotool mousemove " + std::to_string(origin_x + x) + " " + std::to_string(origin_y + y) +
+            " click 1");
+    }
+    void click_square(int c, int r) { click(20 + 37 * c + 18, 4 + 37 * (7 - r) + 18); }
+    void focus(const std::string& title) {
+        std::string id = window_id(title);
+        ASSERT_FALSE(id.empty()) << "no window \"" << title << "\"";
+        run("xdotool windowfocus --sync " + id);
+    }
+    void keys(const std::string& list) { run("xdotool key --delay 30 " + list); }
+
+    test::TempDir root;
+    std::string program;
+    Layout layout;
+    int origin_x = 0, origin_y = 0;
+    pid_t pid = -1;
+};
+
+TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
+    gint64 started = g_get_monotonic_time();
+    start();
+    // The board is up once the frame and the start position's squares are on the screen.
+    int theme = -1;
+    ASSERT_TRUE(gui::wait_until(
+        [&] {
+            if (screen_at(17, 1) != BLACK) return false;
+            gui::Rgb a3 = screen_at(20 + 2, 4 + 37 * 5 + 2); // a dark empty square
+            for (int t = 0; t < THEME_COUNT; ++t)
+                if (a3 == gui::parse_colour(dark_colour(t))) theme = t;
+            return theme >= 0;
+        },
+        10000));
+    gint64 shown = g_get_monotonic_time();
+    std::printf("first exposed board %.1f ms after the start\n", (shown - started) / 1000.0);
+    EXPECT_TRUE(test::exists(program + "/prefs.txt")) << "the program runs in its own folder";
+
+    // The white king from e1 to e4, then an arrow from e2 to e4.
+    click_square(4, 3);
+    click_square(4, 0);
+    click(layout.arrow_x - layout.board_x, layout.arrow_y - layout.board_y);
+    click_square(4, 1);
+    click_square(4, 3);
+    // The arrow's head is drawn at e4 once the end click is through.
+    ASSERT_TRUE(gui::wait_until([&] { return screen_at(38 + 37 * 4 - 3, 170 + 6) == BLACK; }));
+
+    focus("Veziroza: R.Dozudi 01 October 2006");
+    keys("ctrl+s");
+    focus("Diagram Save");
+    keys("Tab");
+    run("xdotool type --delay 30 e2e");
+    keys("Tab Return");
+    focus("Save File"); // coordinates are asked by default: tick them and save
+    keys("space Tab Return");
+    std::string out = root.file("ChessPositions/");
+    ASSERT_TRUE(gui::wait_until([&] {
+        return test::exists(out + "e2e.zar") && test::exists(out + "e2e.bmp") &&
+               test::exists(out + "e2e.htm");
+    }));
+
+    focus("Veziroza: R.Dozudi 01 October 2006");
+    keys("ctrl+q");
+    focus("Are you sure\\?");
+    keys("Return");
+    int status = -1;
+    ASSERT_TRUE(gui::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000));
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    test::TempDir expected;
+    run("'" + program + "/veziroza-render' --fen rnbqkbnr/pppppppp/8/8/4K3/8/PPPPPPPP/RNBQ1BNR"
+        " --arrow e2e4 --coords --size medium --theme " +
+        std::to_string(theme) + " --zar '" + expected.file("e2e.zar") + "' --bmp '" +
+        expected.file("e2e.bmp") + "' --htm '" + expected.file("e2e.htm") + "' >/dev/null");
+    for (const char* extension : {".zar", ".bmp", ".htm"})
+        EXPECT_EQ(test::read_file(out + "e2e" + extension),
+                  test::read_file(expected.file(std::string("e2e") + extension)))
+            << extension;
+    EXPECT_EQ(test::read_file(out + "gifs/bbl.gif"), test::read_file(program + "/gifs/bbl.gif"));
+}
+
+} // namespace

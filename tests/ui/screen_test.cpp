@@ -1,1 +1,64 @@
+// What the board area's window shows: the backing pixmap after each change, and the arrow
+// start mark that lives only on the screen.
 #include "tests/ui/gui_support.h"
+
+#include "core/board_geometry.h"
+#include "core/diagram_state.h"
+#include "ui/editor.h"
+
+namespace {
+
+using gui::BLACK;
+using gui::EditorTest;
+using gui::WHITE;
+
+std::unique_ptr<gui::Picture> screen() {
+    gdk_display_sync(gdk_display_get_default());
+    return std::make_unique<gui::Picture>(ui::board_area->window, 0, 0, 320, 322);
+}
+
+// The window has caught up with the pixmap.
+bool window_shows_pixmap() {
+    gui::Picture pixmap(ui::backing_pixmap);
+    return screen()->shows(pixmap, 0, 0);
+}
+
+TEST_F(EditorTest, EveryChangeReachesTheScreen) {
+    ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
+    gui::click_square(4, 3); // a placement
+    ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
+    EXPECT_EQ(diagram.board[square_index(4, 3)], 3);
+    gui::press("Veziroza: R.Dozudi 01 October 2006", "Colors"); // a full redraw
+    ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
+    gui::press("Veziroza: R.Dozudi 01 October 2006", "Arrow");
+    gui::click_square(4, 1);
+    gui::click_square(4, 3); // an arrow end
+    ASSERT_EQ(diagram.arrow_count, 1);
+    ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
+}
+
+TEST_F(EditorTest, TheArrowStartIsMarkedOnTheScreenUntilTheNextRepaint) {
+    clear_board();
+    gui::process_events();
+    gui::press("Veziroza: R.Dozudi 01 October 2006", "Arrow");
+    gui::click_square(2, 2); // c3: centre (112, 207)
+    auto marked = screen();
+    const int x = 112, y = 207;
+    EXPECT_EQ(marked->at(x, y), WHITE) << "white dot";
+    EXPECT_EQ(marked->at(x + 4, y), WHITE);
+    EXPECT_EQ(marked->at(x + 7, y), BLACK) << "black ring";
+    EXPECT_EQ(marked->at(x, y - 7), BLACK);
+    EXPECT_EQ(marked->at(x - 8, y), WHITE) << "thin white ring";
+    // Not in the pixmap: the square there is still plain.
+    EXPECT_NE(gui::Picture(ui::backing_pixmap).at(x, y), WHITE);
+    // An end that makes no arrow repaints all the same: the mark goes, the start stays.
+    gui::click_square(5, 3);
+    ASSERT_EQ(diagram.edit_mode, ARROW_END);
+    ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
+    EXPECT_NE(screen()->at(x, y), WHITE);
+    gui::click_square(2, 4);
+    EXPECT_EQ(diagram.arrow_count, 1);
+    EXPECT_EQ(diagram.arrows[0], (Arrow{112, 207, 112, 133}));
+}
+
+} // namespace
