@@ -116,6 +116,7 @@ void show_about() {
     gtk_box_pack_start(GTK_BOX(hbox), okay, TRUE, FALSE, 0);
     g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     gtk_widget_show_all(window);
+    gtk_widget_grab_focus(okay);
 }
 
 gboolean on_help_closed(GtkWidget*, gpointer window) {
@@ -165,6 +166,7 @@ void show_help() {
     gtk_box_pack_start(GTK_BOX(hbox), okay, TRUE, FALSE, 0);
     g_signal_connect(okay, "clicked", G_CALLBACK(on_help_closed), window);
     gtk_widget_show_all(window);
+    gtk_widget_grab_focus(okay);
 }
 
 void show_attention(const std::string& message) {
@@ -182,6 +184,7 @@ void show_attention(const std::string& message) {
     gtk_box_pack_start(GTK_BOX(GTK_DIALOG(dialog)->action_area), dismiss, TRUE, FALSE, 0);
     g_signal_connect_swapped(dismiss, "clicked", G_CALLBACK(gtk_widget_destroy), dialog);
     gtk_widget_show_all(dialog);
+    gtk_widget_grab_focus(dismiss);
 }
 
 void confirm_quit() {
@@ -201,6 +204,8 @@ void confirm_quit() {
     g_signal_connect(yes, "clicked", G_CALLBACK(on_quit_yes), nullptr);
     g_signal_connect_swapped(no, "clicked", G_CALLBACK(gtk_widget_destroy), dialog);
     gtk_widget_show_all(dialog);
+    // Nothing is saved on the way out, so a stray Return must not end the program.
+    gtk_widget_grab_focus(no);
 }
 
 gboolean on_main_delete(GtkWidget*, GdkEvent*, gpointer) {

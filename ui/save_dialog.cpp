@@ -37,12 +37,14 @@ void show_save_file_window(const SaveQuestions& questions) {
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
 
+    GtkWidget* first_focus = nullptr;
     if (questions.ask_coordinates) {
         GtkWidget* check = gtk_check_button_new_with_label("Show Coordinates (a-h, 1-8)");
         set_style_recursively(check, blue);
         gtk_box_pack_start(GTK_BOX(vbox), check, TRUE, FALSE, 0);
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), diagram.show_coordinates == 1);
         g_signal_connect(check, "toggled", G_CALLBACK(on_coordinates_toggled), nullptr);
+        first_focus = check;
     } else {
         diagram.show_coordinates = diagram.coordinates_mode;
     }
@@ -63,6 +65,7 @@ void show_save_file_window(const SaveQuestions& questions) {
     g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     gtk_widget_show_all(window);
+    gtk_widget_grab_focus(first_focus ? first_focus : okay);
     g_object_unref(red);
     g_object_unref(blue);
 }
@@ -112,6 +115,8 @@ void show_save_dialog() {
     g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     gtk_widget_show_all(window);
+    // The keyboard starts in the name, all of it selected, so typing replaces it.
+    gtk_widget_grab_focus(entry);
 }
 
 void on_format_toggled(GtkWidget* button, gpointer format) {

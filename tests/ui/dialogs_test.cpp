@@ -173,6 +173,8 @@ TEST_F(EditorTest, ClosingTheMainWindowAsksAndNoChangesNothing) {
               (std::vector<std::string>{"Are you sure you want to quit?", "Yes", "No"}));
     EXPECT_EQ(gtk_grab_get_current(), question);
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(question)), nullptr);
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(question)), gui::button_labelled(question, "No"))
+        << "a stray Return does not quit";
     gui::press("Are you sure?", "No");
     EXPECT_EQ(gui::window_titled("Are you sure?"), nullptr);
     EXPECT_EQ(diagram.arrow_count, 1);

@@ -123,19 +123,20 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
+    // The board is up once its white margin, its frame and a dark square of the start position
+    // are on the screen, which is black without it.
+    int theme = -1;
+    auto board_shown = [&] {
+        if (screen_at(0, 0) != gui::WHITE || screen_at(17, 1) != BLACK) return false;
+        gui::Rgb a3 = screen_at(20 + 2, 4 + 37 * 5 + 2);
+        for (int t = 0; t < THEME_COUNT; ++t)
+            if (a3 == gui::parse_colour(dark_colour(t))) theme = t;
+        return theme >= 0;
+    };
+    ASSERT_FALSE(board_shown()) << "another window covers the place of the board";
     gint64 started = g_get_monotonic_time();
     start();
-    // The board is up once the frame and the start position's squares are on the screen.
-    int theme = -1;
-    ASSERT_TRUE(gui::wait_until(
-        [&] {
-            if (screen_at(17, 1) != BLACK) return false;
-            gui::Rgb a3 = screen_at(20 + 2, 4 + 37 * 5 + 2); // a dark empty square
-            for (int t = 0; t < THEME_COUNT; ++t)
-                if (a3 == gui::parse_colour(dark_colour(t))) theme = t;
-            return theme >= 0;
-        },
-        10000));
+    ASSERT_TRUE(gui::wait_until(board_shown, 10000));
     gint64 shown = g_get_monotonic_time();
     std::printf("first exposed board %.1f ms after the start\n", (shown - started) / 1000.0);
     EXPECT_TRUE(test::exists(program + "/prefs.txt")) << "the program runs in its own folder";
@@ -151,8 +152,7 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
 
     focus("Veziroza: R.Dozudi 01 October 2006");
     keys("ctrl+s");
-    focus("Diagram Save");
-    keys("Tab");
+    focus("Diagram Save"); // the keyboard starts in the name
     run("xdotool type --delay 30 e2e");
     keys("Tab Return");
     focus("Save File"); // coordinates are asked by default: tick them and save
@@ -165,8 +165,8 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
 
     focus("Veziroza: R.Dozudi 01 October 2006");
     keys("ctrl+q");
-    focus("Are you sure\\?");
-    keys("Return");
+    focus("Are you sure\\?"); // "No" has the keyboard: go back to "Yes"
+    keys("shift+Tab Return");
     int status = -1;
     ASSERT_TRUE(gui::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000));
     pid = -1;

@@ -77,6 +77,7 @@ TEST_F(Save, DiagramSaveOffersTheThreeChoicesAndTheName) {
     GtkWidget* name = entry(dialog);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(name)), "diagram001");
     EXPECT_EQ(gtk_entry_get_max_length(GTK_ENTRY(name)), 20);
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(dialog)), name) << "typing goes into the name";
     gtk_entry_set_text(GTK_ENTRY(name), "a name much longer than twenty characters");
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(name)), "a name much longer t");
     // "Cancel" keeps the radio choice and nothing else.
@@ -105,6 +106,7 @@ TEST_F(Save, FirstSaveWithAskAsksOnlyForCoordinatesThenWritesAllThree) {
     GtkWidget* check = coordinates_check(question);
     ASSERT_TRUE(GTK_IS_CHECK_BUTTON(check));
     EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)));
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(question)), check);
     EXPECT_EQ(gui::foreground(gtk_bin_get_child(GTK_BIN(check))), (gui::Rgb{0, 0, 0x99}));
     // The image set is in place before the question; the outputs are not.
     EXPECT_TRUE(written("gifs/bbl.gif"));
@@ -145,6 +147,7 @@ TEST_F(Save, AnExistingDiagramIsQuestionedInRed) {
     EXPECT_EQ(gui::label_texts(question),
               (std::vector<std::string>{"Overwrite diagram again?", "Okay", "Cancel"}));
     EXPECT_EQ(gui::foreground(gui::descendants(question, GTK_TYPE_LABEL)[0]), (gui::Rgb{0xFF, 0, 0}));
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(question)), gui::button_labelled(question, "Okay"));
     gui::press("Save File", "Cancel");
     EXPECT_EQ(test::read_file(folder->output("again.zar")), first) << "Cancel writes nothing";
     // With ASK both questions stand in one window.
