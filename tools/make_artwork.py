@@ -393,9 +393,46 @@ def border_cells(shape, x_lo, x_hi):
     return {(x, y) for x, y in dilate(shape, BORDER) - shape if x_lo <= x <= x_hi and 0 <= y <= 71}
 
 
+# The cells each print glyph may write, its white border included (dx_min, dx_max, dy_min, dy_max).
+PLACEMENT = {
+    1: (2, 71, 4, 70), 2: (0, 71, 4, 69), 3: (5, 66, 5, 67), 4: (1, 72, 2, 72), 5: (2, 70, 5, 71),
+    6: (11, 60, 5, 67), 7: (1, 72, 3, 71), 8: (1, 71, 3, 70), 10: (1, 72, 1, 71), 11: (1, 70, 4, 69),
+}
+
+
+def hatched(dx, dy):
+    """Whether the hatching of a dark square blackens the cell."""
+    return (dy - dx) % 7 in (0, 1)
+
+
+def hatch_specks(written, kind):
+    """Cells of the hatching that the glyph's border cuts off into specks of a few cells, within
+    the glyph's placement: whitened too, so the border's edge stays clean on a dark square."""
+    x_lo, x_hi, y_lo, y_hi = PLACEMENT[kind]
+    left = {(x, y) for x in range(72) for y in range(72) if hatched(x, y) and (x, y) not in written}
+    specks = set()
+    seen = set()
+    for start in sorted(left):
+        if start in seen:
+            continue
+        part, todo = set(), [start]
+        while todo:
+            x, y = todo.pop()
+            if (x, y) in part or (x, y) not in left:
+                continue
+            part.add((x, y))
+            todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+        seen |= part
+        # Stripe ends at the square's edge are whole already; only cut-off pieces go.
+        if len(part) <= 6 and all(x_lo <= x <= x_hi and y_lo <= y <= y_hi for x, y in part):
+            specks |= part
+    return specks
+
+
 def point_lists(kind):
     black, shape = figure(kind, 72)
     white = (shape - black) | border_cells(shape, 0, 71)
+    white |= hatch_specks(white | black, kind)
     return sort_cells(white), sort_cells(black)
 
 
@@ -434,6 +471,8 @@ def outlined_ops(kind):
         ops += rect_ops(rectangles(cut), 0)
     above = rest - below
     ops += rect_ops(rectangles(above), 0) if above else []
+    specks = hatch_specks(set(run_ops(ops)), kind)
+    ops += rect_ops(rectangles(specks), 0) if specks else []
     return ops
 
 
@@ -636,10 +675,6 @@ def gif_images():
 
 # ----------------------------------------------------------------------------------------------
 # Previews
-
-
-def hatched(dx, dy):
-    return (dy - dx) % 7 in (0, 1)
 
 
 def preview_print(path, kinds=range(1, 15), zoom=3):

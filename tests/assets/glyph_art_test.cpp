@@ -183,6 +183,40 @@ TEST(GlyphArt, OnADarkSquareTheInsideIsWhiteAndTheHatchingStaysOutsideTheBorder)
     }
 }
 
+TEST(GlyphArt, TheBorderCutsNoSpecksOutOfTheHatching) {
+    for (const Drawer& d : DRAWERS) {
+        SCOPED_TRACE(d.kind);
+        Drawing g = draw_alone(d.draw);
+        std::set<Cell> left;
+        for (int dx = 0; dx < 72; ++dx)
+            for (int dy = 0; dy < 72; ++dy)
+                if (is_hatched(dx, dy) && !g.written({dx, dy})) left.insert({dx, dy});
+        std::set<Cell> seen;
+        for (Cell start : left) {
+            if (seen.count(start)) continue;
+            std::set<Cell> part;
+            std::vector<Cell> todo{start};
+            while (!todo.empty()) {
+                Cell c = todo.back();
+                todo.pop_back();
+                if (part.count(c) || !left.count(c)) continue;
+                part.insert(c);
+                todo.push_back({c.first + 1, c.second});
+                todo.push_back({c.first - 1, c.second});
+                todo.push_back({c.first, c.second + 1});
+                todo.push_back({c.first, c.second - 1});
+            }
+            seen.insert(part.begin(), part.end());
+            bool in_place = std::all_of(part.begin(), part.end(), [&](Cell c) {
+                return c.first >= d.dx_min && c.first <= d.dx_max && c.second >= d.dy_min &&
+                       c.second <= d.dy_max;
+            });
+            EXPECT_FALSE(part.size() <= 6 && in_place)
+                << "a speck of " << part.size() << " at " << start.first << "," << start.second;
+        }
+    }
+}
+
 TEST(GlyphArt, BlackPawnIsTheWhitePawnWithExactlyItsInsideFilled) {
     Drawing white = draw_alone(glyph_white_pawn);
     Drawing black = draw_alone(glyph_black_pawn);
