@@ -271,6 +271,34 @@ def white_rook_cells():
 
 def figure(kind, n):
     """(black cells, silhouette cells) of PieceKind kind on an n-pixel square, y upwards."""
+    black, shape = raw_figure(kind, n)
+    if KINDS[kind][1] and not KINDS[kind][2]:  # black pieces from the font
+        black |= white_specks(black, shape, 3 if n >= 72 else 2)
+    return black, shape
+
+
+def white_specks(black, shape, limit):
+    """White parts of a black figure of at most limit cells (touching corners joins cells): what
+    is left of a font line too fine for the size, which would read as dirt."""
+    white = shape - black
+    specks, seen = set(), set()
+    for start in sorted(white):
+        if start in seen:
+            continue
+        part, todo = set(), [start]
+        while todo:
+            x, y = todo.pop()
+            if (x, y) in part or (x, y) not in white:
+                continue
+            part.add((x, y))
+            todo += [(x + i, y + j) for i in (-1, 0, 1) for j in (-1, 0, 1)]
+        seen |= part
+        if len(part) <= limit:
+            specks |= part
+    return specks
+
+
+def raw_figure(kind, n):
     name, char, white = KINDS[kind]
     if name in ("white_rook", "black_rook"):
         if name == "white_rook":
@@ -307,7 +335,7 @@ def figure(kind, n):
         # The font's thin inner strokes are thickened a little so they stay unbroken. Small
         # figures keep a closed one-pixel outline and only the inner lines the ink mostly covers,
         # so that the many fine lines of the queen do not run together.
-        if n >= 42:
+        if n >= 56:
             black = mask_from_coverage(font_coverage(char, box, n, WHITE_GROW), n, 0.5)
             return black, black | enclosed(black, n)
         outline = mask_from_coverage(cov, n, 0.4)
