@@ -148,6 +148,18 @@ FenReading read_fen(const std::string& text) {
     return reading;
 }
 
+void put_on_diagram(const ChessSquares& kinds) {
+    empty_all_squares();
+    diagram.arrow_count = 0;
+    for (int rank = 1; rank <= 8; ++rank)
+        for (int file = 0; file < 8; ++file) {
+            int kind = kinds[file + 8 * (rank - 1)];
+            if (!kind) continue;
+            int c = view_column(file, diagram.flipped), r = view_row(rank, diagram.flipped);
+            diagram.board[square_index(c, r)] = code_for(kind, c, r);
+        }
+}
+
 std::string fen_placement_of_diagram() {
     std::string fen;
     for (int rank = 8; rank >= 1; --rank) {

@@ -18,6 +18,10 @@ struct FenReading {
 // Reads a whole FEN record or just its piece-placement field.
 FenReading read_fen(const std::string& text);
 
+// Empties the board and the arrows, then puts the pieces on their view squares for the
+// current orientation.
+void put_on_diagram(const ChessSquares& kinds);
+
 // The piece-placement field of the diagram's board seen from White's side; markers count as
 // empty squares.
 std::string fen_placement_of_diagram();

@@ -251,18 +251,6 @@ Options parse_options(int argc, char** argv) {
     std::exit(EXIT_USAGE);
 }
 
-void place_fen(const ChessSquares& kinds) {
-    empty_all_squares();
-    diagram.arrow_count = 0;
-    for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 0; file < 8; ++file) {
-            int kind = kinds[file + 8 * (rank - 1)];
-            if (!kind) continue;
-            int c = view_column(file, diagram.flipped), r = view_row(rank, diagram.flipped);
-            diagram.board[square_index(c, r)] = code_for(kind, c, r);
-        }
-}
-
 // The folder that holds this executable, from /proc/self/exe; "." when it cannot be told.
 std::string program_folder() {
     char buffer[4096];
@@ -328,7 +316,7 @@ int main(int argc, char** argv) {
         break;
     }
     case Source::FEN:
-        place_fen(fen.kinds);
+        put_on_diagram(fen.kinds);
         break;
     case Source::START:
         reset_to_start_position();

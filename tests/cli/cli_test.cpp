@@ -242,7 +242,7 @@ TEST_F(Renderer, OutputsMatchTheLibraryWriters) {
     };
     const std::vector<Case> cases = {
         {{"--typical"}, [] { set_typical_position(); }, 0},
-        {{"--typical", "--flip", "--coords", "--theme", "5", "--size", "large"},
+        {{"--typical", "--flip", "--coords", "--theme=5", "--size=large"},
          [] {
              diagram.flipped = 1;
              set_typical_position();

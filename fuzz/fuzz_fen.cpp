@@ -1,0 +1,31 @@
+// Any bytes as the renderer's --fen: the reader either says what is wrong at a place inside the
+// text, or gives a position that prints back as a FEN that reads the same, in both orientations.
+#include "cli/fen.h"
+#include "core/diagram_state.h"
+#include "fuzz/support.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const FenReading reading = read_fen(text);
+    if (!reading.ok) {
+        fuzz::require(!reading.error.empty(), "a failure says what is wrong");
+        fuzz::require(reading.at <= text.size(), "a failure points into the text or just past it");
+        return 0;
+    }
+    for (int kind : reading.kinds)
+        fuzz::require(kind >= 0 && kind <= BLACK_PAWN, "only pieces are read");
+    std::string printed[2];
+    for (int flipped = 0; flipped <= 1; ++flipped) {
+        diagram = DiagramState{};
+        diagram.flipped = flipped;
+        put_on_diagram(reading.kinds);
+        printed[flipped] = fen_placement_of_diagram();
+        const FenReading again = read_fen(printed[flipped]);
+        fuzz::require(again.ok && again.kinds == reading.kinds, "a printed FEN reads the same");
+    }
+    fuzz::require(printed[0] == printed[1], "the FEN is from White's side in both orientations");
+    return 0;
+}
