@@ -11,8 +11,10 @@ Writes:
   assets/glyph_art.inc    picture glyph data (point lists and drawing steps), 72-cell squares
   assets/screen_art.cpp   square and label XPMs, pointer bitmaps
   assets/gifs/*.gif       the web page's 61 images
-Run it from anywhere with /usr/bin/python3 (it needs Pillow); the output depends only on the fonts,
-so running it twice gives the same bytes. --preview DIR also writes contact sheets as PNG.
+Run it from anywhere with /usr/bin/python3 (it needs Pillow); the output depends only on the fonts
+and Pillow's resampling, so running it twice gives the same bytes. --preview DIR also writes
+contact sheets as PNG. BLACK_ROOK_OPS must stay the drawing of glyph_black_rook; the tests compare
+the two rooks.
 """
 
 import os
@@ -61,11 +63,8 @@ MAX_STRETCH = 1.08
 WHITE_GROW = 2  # eighths of a pixel added to each side of a white piece's lines
 SMALL_WHITE_THRESHOLD = 0.6  # ink coverage that makes a cell of a small white piece black
 BLACK_SHRINK = 3  # eighths of a pixel added to each side of a black piece's white lines
-
 SMALL_BLACK_THRESHOLD = 0.4  # ink coverage that makes a cell of a small black piece black
-
 ROOK_LINE = 3  # width of the white rook's outline
-
 BORDER = 4  # white cells around a print figure
 
 # The black rook of the picture: ("run", y, x_from, x_to) outlined runs, ("rect", x1, y1, x2, y2, v).

@@ -217,6 +217,29 @@ TEST(GlyphArt, TheBorderCutsNoSpecksOutOfTheHatching) {
     }
 }
 
+// The white rook is the black rook's silhouette with two rows fewer in the base (dy 10, 11) and
+// in the top (dy 55, 56), so that it keeps the white pieces' placement.
+TEST(GlyphArt, WhiteRookIsTheBlackRooksSilhouetteAsAnOutline) {
+    std::set<Cell> black = draw_alone(glyph_black_rook).black;
+    std::set<Cell> white = draw_alone(glyph_white_rook).black;
+    std::set<Cell> expected, shape;
+    for (const auto* from : {&black, &white}) {
+        std::set<Cell> inside = enclosed_by(*from);
+        inside.insert(from->begin(), from->end());
+        if (from == &white) {
+            shape = inside;
+            continue;
+        }
+        for (Cell c : inside) {
+            int y = c.second;
+            if (y == 10 || y == 11 || y == 55 || y == 56) continue;
+            expected.insert({c.first, y < 10 ? y + 2 : y < 55 ? y : y - 2});
+        }
+    }
+    EXPECT_EQ(shape, expected);
+    EXPECT_LT(white.size() * 2, shape.size()) << "an outline, white inside";
+}
+
 TEST(GlyphArt, BlackPawnIsTheWhitePawnWithExactlyItsInsideFilled) {
     Drawing white = draw_alone(glyph_white_pawn);
     Drawing black = draw_alone(glyph_black_pawn);
