@@ -65,8 +65,9 @@ void show_preferences_dialog() {
 
     GtkWidget* row = pack_row(vbox, 0);
     gtk_box_pack_start(GTK_BOX(row), gtk_label_new("Picture Size:"), FALSE, FALSE, 0);
+    // The combos keep their natural size: a combo box's button needs more room than the old
+    // combo's arrow, and at a fixed 80 pixels "Medium" would be cut.
     GtkWidget* size = choice_combo(PICTURE_SIZES, diagram.picture_size, 1);
-    gtk_widget_set_size_request(size, 80, -1);
     gtk_box_pack_start(GTK_BOX(row), size, FALSE, FALSE, 90);
     g_signal_connect(size, "changed", G_CALLBACK(on_picture_size_changed), nullptr);
 
@@ -74,7 +75,6 @@ void show_preferences_dialog() {
     gtk_box_pack_start(GTK_BOX(row), gtk_label_new("Show Coordinates (a-h, 1-8):"), FALSE, FALSE,
                        0);
     GtkWidget* mode = choice_combo(COORDINATES_MODES, diagram.coordinates_mode, 2);
-    gtk_widget_set_size_request(mode, 100, -1);
     gtk_box_pack_start(GTK_BOX(row), mode, FALSE, FALSE, 0);
     g_signal_connect(mode, "changed", G_CALLBACK(on_coordinates_mode_changed), nullptr);
 
