@@ -26,7 +26,9 @@ void enter_arrow_start() {
     set_board_cursor(GDK_IRON_CROSS);
 }
 
-int clamp_to_board(int v) { return std::clamp(v, 0, 7); }
+int clamp_to_board(int v) {
+    return std::clamp(v, 0, 7);
+}
 
 void mark_arrow_start(int x, int y) {
     GdkWindow* window = board_area->window;

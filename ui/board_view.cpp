@@ -25,8 +25,12 @@ constexpr int FRAME_LEFT = 16;
 constexpr int LABEL_MARGIN_BELOW = 18;
 constexpr int COLOUR_AT = 4; // the square colour starts here on the XPM's first colour line
 
-int square_x(int c) { return 20 + 37 * c; }
-int square_y(int r) { return 4 + 37 * (7 - r); }
+int square_x(int c) {
+    return 20 + 37 * c;
+}
+int square_y(int r) {
+    return 4 + 37 * (7 - r);
+}
 
 GdkGC* fixed_colour_gc(GdkWindow* window, const char* spec) {
     GdkColor colour;
@@ -45,8 +49,12 @@ void make_drawing_colours(GtkWidget* widget) {
     gdk_gc_set_line_attributes(black_gc, 1, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
 }
 
-int rank_label(int screen_row) { return diagram.flipped ? screen_row : 7 - screen_row; }
-int file_label(int column) { return diagram.flipped ? 15 - column : 8 + column; }
+int rank_label(int screen_row) {
+    return diagram.flipped ? screen_row : 7 - screen_row;
+}
+int file_label(int column) {
+    return diagram.flipped ? 15 - column : 8 + column;
+}
 
 void copy_image(GdkPixmap* image, int x, int y, int size) {
     if (image) gdk_draw_drawable(backing_pixmap, black_gc, image, 0, 0, x, y, size, size);

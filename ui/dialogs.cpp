@@ -60,9 +60,13 @@ std::string displayable(const char* text) {
     return out;
 }
 
-void on_quit_yes(GtkWidget*, gpointer) { gtk_main_quit(); }
+void on_quit_yes(GtkWidget*, gpointer) {
+    gtk_main_quit();
+}
 
-void on_grab_window_destroy(GtkWidget* window, gpointer) { gtk_grab_remove(window); }
+void on_grab_window_destroy(GtkWidget* window, gpointer) {
+    gtk_grab_remove(window);
+}
 
 } // namespace
 
@@ -105,8 +109,7 @@ void show_about() {
     gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, FALSE, 2);
     pack_label(vbox, "This program generates chess diagrams in BMP and HTM files",
                styles.style[RED]);
-    pack_label(vbox, "Useful for inserting in Word files for print publication",
-               styles.style[RED]);
+    pack_label(vbox, "Useful for inserting in Word files for print publication", styles.style[RED]);
     pack_label(vbox, "and in HTM files for web publication", styles.style[RED]);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), TRUE, FALSE, 2);
 

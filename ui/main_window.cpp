@@ -54,7 +54,9 @@ struct CommandButton {
     const char* label;
     void (*handler)();
 };
-void next_colour_theme() { on_colors_clicked(nullptr, main_window); }
+void next_colour_theme() {
+    on_colors_clicked(nullptr, main_window);
+}
 
 constexpr CommandButton COMMAND_BUTTONS[] = {
     {"Prefer-\nences", show_preferences_dialog},
@@ -72,7 +74,8 @@ void on_command_clicked(GtkWidget*, gpointer button) {
 GtkWidget* image_button(SquareCode code) {
     GtkWidget* button = gtk_button_new();
     // The image keeps its own reference, so the palette shows the start-up theme for good.
-    gtk_container_add(GTK_CONTAINER(button), gtk_image_new_from_pixmap(square_images[code], nullptr));
+    gtk_container_add(GTK_CONTAINER(button),
+                      gtk_image_new_from_pixmap(square_images[code], nullptr));
     return button;
 }
 
@@ -207,7 +210,9 @@ void start_up_before_toolkit() {
     load_preferences();
 }
 
-void install_editor_window_link() { install_window_link(&editor_window_link); }
+void install_editor_window_link() {
+    install_window_link(&editor_window_link);
+}
 
 void build_main_window() {
     install_editor_window_link();

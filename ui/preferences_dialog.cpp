@@ -21,8 +21,7 @@ constexpr Choice PICTURE_SIZES[] = {{"Small", SMALL}, {"Medium", MEDIUM}, {"Larg
 constexpr Choice COORDINATES_MODES[] = {{"Never", NO}, {"Always", YES}, {"Ask", ASK}};
 
 // A combo of three fixed choices showing the one of `value` (`fallback` for anything else).
-template <size_t N>
-GtkWidget* choice_combo(const Choice (&choices)[N], int value, int fallback) {
+template <size_t N> GtkWidget* choice_combo(const Choice (&choices)[N], int value, int fallback) {
     GtkWidget* combo = gtk_combo_box_text_new();
     int active = fallback;
     for (size_t i = 0; i < N; ++i) {
@@ -48,8 +47,12 @@ GtkWidget* pack_row(GtkWidget* vbox, int padding) {
     return row;
 }
 
-void on_preferences_ok(GtkWidget*, gpointer) { save_preferences(); }
-void on_preferences_cancel(GtkWidget*, gpointer) { load_preferences(); }
+void on_preferences_ok(GtkWidget*, gpointer) {
+    save_preferences();
+}
+void on_preferences_cancel(GtkWidget*, gpointer) {
+    load_preferences();
+}
 
 } // namespace
 

@@ -22,7 +22,9 @@ constexpr FormatChoice FORMAT_CHOICES[] = {
     {"Save both", BOTH},
 };
 
-void on_save_file_okay(GtkWidget*, gpointer) { write_outputs(); }
+void on_save_file_okay(GtkWidget*, gpointer) {
+    write_outputs();
+}
 
 void show_save_file_window(const SaveQuestions& questions) {
     GtkStyle* red = coloured_style(0xFFFF, 0, 0);

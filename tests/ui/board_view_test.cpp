@@ -26,8 +26,8 @@ TEST_F(EditorTest, BackgroundFrameAndOnePixelLinesBetweenSquares) {
     EXPECT_EQ(view->at(16, 304), WHITE);
     EXPECT_EQ(view->at(319, 321), WHITE);
     // The frame: 4 pixels left of and above the squares, 5 right of and below them.
-    for (auto [x, y] : {std::pair{16, 0}, {19, 3}, {319, 0}, {315, 303}, {319, 303}, {16, 303},
-                        {300, 300}})
+    for (auto [x, y] :
+         {std::pair{16, 0}, {19, 3}, {319, 0}, {315, 303}, {319, 303}, {16, 303}, {300, 300}})
         EXPECT_EQ(view->at(x, y), BLACK) << x << "," << y;
     // Between every two neighbouring squares a single black line, across and down.
     for (int c = 0; c < 7; ++c) {
@@ -49,7 +49,7 @@ TEST_F(EditorTest, FlippedBoardShowsLabelsTheOtherWayRound) {
     gui::process_events();
     auto view = board();
     for (int a = 0; a < 8; ++a) {
-        gui::Picture rank(ui::label_images[a]);   // "1" at the top
+        gui::Picture rank(ui::label_images[a]);      // "1" at the top
         gui::Picture file(ui::label_images[15 - a]); // "h" at the left
         EXPECT_TRUE(view->shows(rank, 0, 14 + 37 * a)) << "rank label " << a;
         EXPECT_TRUE(view->shows(file, 32 + 37 * a, 305)) << "file label " << a;
@@ -171,7 +171,7 @@ TEST_F(EditorTest, StoredArrowsAreDrawnAndFlippedWithTheBoard) {
 TEST_F(EditorTest, AStoredArrowThatIsNoArrowIsKeptButNotDrawn) {
     clear_board();
     auto empty = board();
-    diagram.arrows[0] = {38, 281, 149, 207}; // three right and two up
+    diagram.arrows[0] = {38, 281, 149, 207};      // three right and two up
     diagram.arrows[1] = {INT_MIN, 0, INT_MAX, 5}; // from a damaged file
     diagram.arrow_count = 2;
     board_view_redraw();

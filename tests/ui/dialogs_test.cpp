@@ -71,8 +71,9 @@ TEST_F(EditorTest, HelpShowsTheFileInPiecesOfAtMost114CharactersInThreeColours) 
     EXPECT_NE(gtk_grab_get_current(), help) << "the help window takes no grab";
     std::vector<GtkWidget*> labels = labels_of(help);
     ASSERT_EQ(labels.size(), 7u); // six pieces and "Okay"
-    const std::string texts[] = {"First line",   long_line.substr(0, 114), long_line.substr(114),
-                                 "Windows line", "",                      "last line without end"};
+    const std::string texts[] = {
+        "First line", long_line.substr(0, 114), long_line.substr(114), "Windows line",
+        "",           "last line without end"};
     const gui::Rgb colours[] = {RED, {0, 0x55, 0}, {0, 0, 0x99}};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(gtk_label_get_text(GTK_LABEL(labels[i])), texts[i]) << "piece " << i;
@@ -125,9 +126,9 @@ TEST_F(EditorTest, HelpWithoutReadmeSaysSoAndCanBeTriedAgain) {
     EXPECT_EQ(ui::help_window_open, 0);
     GtkWidget* box = gui::window_titled("Attention");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(gui::label_texts(box), (std::vector<std::string>{"------ATTENTION-------",
-                                                               "File readme.txt is missing!",
-                                                               "Dismiss"}));
+    EXPECT_EQ(gui::label_texts(box),
+              (std::vector<std::string>{"------ATTENTION-------", "File readme.txt is missing!",
+                                        "Dismiss"}));
     gui::press("Attention", "Dismiss");
     folder->write_readme("now here\n");
     ui::show_help();

@@ -13,10 +13,16 @@ using gui::EditorTest;
 
 const char MAIN[] = "Veziroza: R.Dozudi 01 October 2006";
 
-void choose(SquareCode code) { ui::on_palette_clicked(nullptr, GINT_TO_POINTER(code)); }
+void choose(SquareCode code) {
+    ui::on_palette_clicked(nullptr, GINT_TO_POINTER(code));
+}
 
-int centre_x(int c) { return square_centre_x(c); }
-int centre_y(int r) { return square_centre_y(r); }
+int centre_x(int c) {
+    return square_centre_x(c);
+}
+int centre_y(int r) {
+    return square_centre_y(r);
+}
 
 class Editing : public EditorTest {
   protected:
@@ -167,7 +173,7 @@ TEST_F(Editing, DrawingAnArrowAgainDeletesItTheReverseIsAnother) {
     draw_arrow(4, 1, 4, 3); // e2 to e4
     auto one = board();
     EXPECT_EQ(one->at(centre_x(4) - 3, centre_y(3) + 6), BLACK); // the V at e4
-    draw_arrow(4, 3, 4, 1); // the reverse
+    draw_arrow(4, 3, 4, 1);                                      // the reverse
     EXPECT_EQ(diagram.arrow_count, 2);
     draw_arrow(6, 0, 5, 2); // g1 to f3
     EXPECT_EQ(diagram.arrow_count, 3);

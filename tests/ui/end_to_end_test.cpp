@@ -104,8 +104,8 @@ class EndToEnd : public ::testing::Test {
         return p.at(0, 0);
     }
     void click(int x, int y) {
-        run("xdotool mousemove " + std::to_string(origin_x + x) + " " + std::to_string(origin_y + y) +
-            " click 1");
+        run("xdotool mousemove " + std::to_string(origin_x + x) + " " +
+            std::to_string(origin_y + y) + " click 1");
     }
     void click_square(int c, int r) { click(20 + 37 * c + 18, 4 + 37 * (7 - r) + 18); }
     void focus(const std::string& title) {
@@ -173,7 +173,8 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     test::TempDir expected;
-    run("'" + program + "/veziroza-render' --fen rnbqkbnr/pppppppp/8/8/4K3/8/PPPPPPPP/RNBQ1BNR"
+    run("'" + program +
+        "/veziroza-render' --fen rnbqkbnr/pppppppp/8/8/4K3/8/PPPPPPPP/RNBQ1BNR"
         " --arrow e2e4 --coords --size medium --theme " +
         std::to_string(theme) + " --zar '" + expected.file("e2e.zar") + "' --bmp '" +
         expected.file("e2e.bmp") + "' --htm '" + expected.file("e2e.htm") + "' >/dev/null");

@@ -7,7 +7,8 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!testing::GTEST_FLAG(list_tests) && !gtk_init_check(&argc, &argv)) {
-        std::fprintf(stderr, "GUI tests need an X display: set DISPLAY (scripts/test.sh starts Xvfb)\n");
+        std::fprintf(stderr,
+                     "GUI tests need an X display: set DISPLAY (scripts/test.sh starts Xvfb)\n");
         return 1;
     }
     return RUN_ALL_TESTS();

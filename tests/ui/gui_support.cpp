@@ -81,8 +81,12 @@ bool Picture::shows(const Picture& other, int x, int y) const {
     return true;
 }
 
-int square_left(int c) { return 20 + 37 * c; }
-int square_top(int r) { return 4 + 37 * (7 - r); }
+int square_left(int c) {
+    return 20 + 37 * c;
+}
+int square_top(int r) {
+    return 4 + 37 * (7 - r);
+}
 
 void click_board(int x, int y, guint button, GdkEventType type) {
     GdkEvent* event = gdk_event_new(type);
@@ -98,7 +102,9 @@ void click_board(int x, int y, guint button, GdkEventType type) {
     process_events();
 }
 
-void click_square(int c, int r) { click_board(square_left(c) + 18, square_top(r) + 18); }
+void click_square(int c, int r) {
+    click_board(square_left(c) + 18, square_top(r) + 18);
+}
 
 GdkCursorType board_cursor() {
     GdkCursor* cursor = gdk_window_get_cursor(ui::board_area->window);
@@ -145,7 +151,8 @@ std::vector<GtkWidget*> descendants(GtkWidget* root, GType type) {
 
 std::vector<std::string> label_texts(GtkWidget* root) {
     std::vector<std::string> out;
-    for (GtkWidget* w : descendants(root, GTK_TYPE_LABEL)) out.push_back(gtk_label_get_text(GTK_LABEL(w)));
+    for (GtkWidget* w : descendants(root, GTK_TYPE_LABEL))
+        out.push_back(gtk_label_get_text(GTK_LABEL(w)));
     return out;
 }
 
@@ -216,7 +223,8 @@ void EditorTest::TearDown() {
     GList* all = gtk_window_list_toplevels();
     for (GList* l = all; l; l = l->next) g_object_ref(l->data);
     for (GList* l = all; l; l = l->next)
-        if (GTK_WINDOW(l->data)->type == GTK_WINDOW_TOPLEVEL) gtk_widget_destroy(GTK_WIDGET(l->data));
+        if (GTK_WINDOW(l->data)->type == GTK_WINDOW_TOPLEVEL)
+            gtk_widget_destroy(GTK_WIDGET(l->data));
     for (GList* l = all; l; l = l->next) g_object_unref(l->data);
     g_list_free(all);
     process_events();

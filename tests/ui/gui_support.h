@@ -87,7 +87,9 @@ class ProgramFolder {
   public:
     ProgramFolder();
     std::string program() const { return root.file("veziroza"); }
-    std::string output(const std::string& name) const { return root.file("ChessPositions/" + name); }
+    std::string output(const std::string& name) const {
+        return root.file("ChessPositions/" + name);
+    }
     void write_readme(const std::string& text) const;
 
     test::TempDir root;

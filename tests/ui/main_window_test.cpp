@@ -28,8 +28,8 @@ TEST_F(EditorTest, MenuHasItsSevenEntriesWithLabelsAndAccelerators) {
         guint key; // 0: no accelerator
     };
     const Entry entries[] = {
-        {"/File", "File", 0},        {"/File/Open", "Open", GDK_o}, {"/File/Save", "Save", GDK_s},
-        {"/File/Quit", "Quit", GDK_q}, {"/Help", "Help", 0},        {"/Help/Help", "Help", 0},
+        {"/File", "File", 0},          {"/File/Open", "Open", GDK_o}, {"/File/Save", "Save", GDK_s},
+        {"/File/Quit", "Quit", GDK_q}, {"/Help", "Help", 0},          {"/Help/Help", "Help", 0},
         {"/Help/About", "About", 0},
     };
     std::vector<GtkWidget*> items = gui::descendants(ui::main_window, GTK_TYPE_MENU_ITEM);
@@ -43,9 +43,11 @@ TEST_F(EditorTest, MenuHasItsSevenEntriesWithLabelsAndAccelerators) {
         GList* closures = gtk_widget_list_accel_closures(items[i]);
         bool found = false;
         for (GList* l = closures; l; l = l->next) {
-            GtkAccelGroup* group = gtk_accel_group_from_accel_closure(static_cast<GClosure*>(l->data));
+            GtkAccelGroup* group =
+                gtk_accel_group_from_accel_closure(static_cast<GClosure*>(l->data));
             GtkAccelKey* key = gtk_accel_group_find(
-                group, [](GtkAccelKey*, GClosure* c, gpointer d) -> gboolean { return c == d; }, l->data);
+                group, [](GtkAccelKey*, GClosure* c, gpointer d) -> gboolean { return c == d; },
+                l->data);
             if (key && key->accel_key == entries[i].key && key->accel_mods == GDK_CONTROL_MASK)
                 found = true;
         }
@@ -79,7 +81,8 @@ TEST_F(EditorTest, EachMenuItemAndAcceleratorOpensItsWindow) {
         gtk_widget_destroy(window);
         gui::process_events();
         if (c.key) {
-            ASSERT_TRUE(gtk_accel_groups_activate(G_OBJECT(ui::main_window), c.key, GDK_CONTROL_MASK));
+            ASSERT_TRUE(
+                gtk_accel_groups_activate(G_OBJECT(ui::main_window), c.key, GDK_CONTROL_MASK));
             gui::process_events();
             window = gui::window_titled(c.title);
             ASSERT_NE(window, nullptr);
@@ -110,10 +113,11 @@ TEST_F(EditorTest, PaletteButtonsChooseTheirCodesInColumnOrder) {
 TEST_F(EditorTest, CommandButtonsStandInTheirOrder) {
     std::vector<std::string> labels;
     for (GtkWidget* b : gui::descendants(ui::main_window, GTK_TYPE_BUTTON))
-        if (gtk_button_get_label(GTK_BUTTON(b))) labels.push_back(gtk_button_get_label(GTK_BUTTON(b)));
-    const std::vector<std::string> expected = {"Arrow",          "Prefer-\nences", "Colors",
-                                               "Flip\nBoard",    "Start\nPosition",
-                                               "Empty\nBoard",   "Typical\nPosition"};
+        if (gtk_button_get_label(GTK_BUTTON(b)))
+            labels.push_back(gtk_button_get_label(GTK_BUTTON(b)));
+    const std::vector<std::string> expected = {
+        "Arrow",           "Prefer-\nences", "Colors",           "Flip\nBoard",
+        "Start\nPosition", "Empty\nBoard",   "Typical\nPosition"};
     EXPECT_EQ(labels, expected);
     GtkWidget* arrow = gui::button_labelled(ui::main_window, "Arrow");
     EXPECT_EQ(arrow->allocation.height, 42);
@@ -145,8 +149,8 @@ TEST_F(EditorTest, FirstExposeShowsTheStartPositionWithUnflippedLabels) {
         }
     EXPECT_EQ(diagram.board[square_index(4, 0)], 4); // white king on e1, a dark square
     for (int a = 0; a < 8; ++a) {
-        gui::Picture rank(ui::label_images[7 - a]);  // "8" at the top
-        gui::Picture file(ui::label_images[8 + a]);  // "a" at the left
+        gui::Picture rank(ui::label_images[7 - a]); // "8" at the top
+        gui::Picture file(ui::label_images[8 + a]); // "a" at the left
         EXPECT_TRUE(view->shows(rank, 0, 14 + 37 * a)) << "rank label " << a;
         EXPECT_TRUE(view->shows(file, 32 + 37 * a, 305)) << "file label " << a;
     }

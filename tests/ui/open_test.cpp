@@ -82,7 +82,8 @@ TEST_F(Open, StartsInTheOutputFolderListingDiagramFilesAndOkReadsTheChoice) {
     EXPECT_EQ(diagram.board, saved_board);
     ASSERT_EQ(diagram.arrow_count, 1);
     EXPECT_EQ(diagram.arrows[0], saved_arrow);
-    EXPECT_EQ(diagram.diagram_name, "diagram001") << "opening keeps the name the next save proposes";
+    EXPECT_EQ(diagram.diagram_name, "diagram001")
+        << "opening keeps the name the next save proposes";
     // The view shows the file's position in the file's theme (away from the arrow).
     auto view = board();
     for (int c = 0; c < 8; ++c)
@@ -91,8 +92,7 @@ TEST_F(Open, StartsInTheOutputFolderListingDiagramFilesAndOkReadsTheChoice) {
             gui::Picture image(ui::square_images[diagram.board[square_index(c, r)]]);
             ASSERT_TRUE(view->shows(image, gui::square_left(c), gui::square_top(r)));
         }
-    EXPECT_EQ(gui::Picture(ui::square_images[EMPTY_DARK]).at(1, 1),
-              gui::parse_colour("#DBA79D"));
+    EXPECT_EQ(gui::Picture(ui::square_images[EMPTY_DARK]).at(1, 1), gui::parse_colour("#DBA79D"));
 }
 
 TEST_F(Open, CancelOrClosingLeavesTheDiagramAlone) {

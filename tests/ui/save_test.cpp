@@ -54,7 +54,8 @@ class Save : public EditorTest {
         build_output_paths();
         write_outputs_with(coordinates);
         diagram.output_folder = saved_folder;
-        std::string bytes = test::read_file(folder->root.file("Expected/" + diagram.diagram_name + extension));
+        std::string bytes =
+            test::read_file(folder->root.file("Expected/" + diagram.diagram_name + extension));
         build_output_paths();
         return bytes;
     }
@@ -90,8 +91,8 @@ TEST_F(Save, DiagramSaveOffersTheThreeChoicesAndTheName) {
     EXPECT_FALSE(test::exists(folder->root.file("ChessPositions")));
     // The next opening selects "Save both" again.
     dialog = open_dialog();
-    EXPECT_TRUE(gtk_toggle_button_get_active(
-        GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, "Save both"))));
+    EXPECT_TRUE(
+        gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, "Save both"))));
     EXPECT_EQ(diagram.save_format, BOTH);
 }
 
@@ -146,7 +147,8 @@ TEST_F(Save, AnExistingDiagramIsQuestionedInRed) {
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(gui::label_texts(question),
               (std::vector<std::string>{"Overwrite diagram again?", "Okay", "Cancel"}));
-    EXPECT_EQ(gui::foreground(gui::descendants(question, GTK_TYPE_LABEL)[0]), (gui::Rgb{0xFF, 0, 0}));
+    EXPECT_EQ(gui::foreground(gui::descendants(question, GTK_TYPE_LABEL)[0]),
+              (gui::Rgb{0xFF, 0, 0}));
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(question)), gui::button_labelled(question, "Okay"));
     gui::press("Save File", "Cancel");
     EXPECT_EQ(test::read_file(folder->output("again.zar")), first) << "Cancel writes nothing";

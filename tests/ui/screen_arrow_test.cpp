@@ -62,8 +62,8 @@ TEST_F(ScreenArrow, SixteenCasesEachWithItsHead) {
     };
     // From d4's centre: down, up, right, left, the four diagonals, the eight knight jumps.
     const Case cases[] = {
-        {0, 74, 1},    {0, -111, 2},  {74, 0, 3},    {-111, 0, 4},  {74, -74, 5},  {37, 37, 6},
-        {-74, -74, 7}, {-37, 37, 8},  {37, -74, 9},  {74, -37, 10}, {74, 37, 11},  {37, 74, 12},
+        {0, 74, 1},    {0, -111, 2},  {74, 0, 3},     {-111, 0, 4},   {74, -74, 5}, {37, 37, 6},
+        {-74, -74, 7}, {-37, 37, 8},  {37, -74, 9},   {74, -37, 10},  {74, 37, 11}, {37, 74, 12},
         {-37, 74, 13}, {-74, 37, 14}, {-74, -37, 15}, {-37, -74, 16},
     };
     const int x1 = 149, y1 = 170;
@@ -86,22 +86,24 @@ TEST_F(ScreenArrow, PairsThatAreNoArrowDrawNothing) {
         int valid;
     };
     const Case cases[] = {
-        {38, 281, 38, 22, 1},    // a1 to a8
-        {38, 281, 297, 22, 1},   // the long diagonal
-        {38, 281, 75, 207, 1},   // one right, two up
-        {38, 281, 112, 207, 1},  // two right, two up: a diagonal
-        {38, 281, 149, 207, 0},  // three right, two up
-        {75, 207, 75, 207, 0},   // the same point
-        {0, 0, 10, 10, 1},       // off the centres, still a diagonal
-        {0, 0, 37, 73, 0},       // off by one from a knight jump
-        {38, 281, 149, 244, 0},  // three right, one up
+        {38, 281, 38, 22, 1},        // a1 to a8
+        {38, 281, 297, 22, 1},       // the long diagonal
+        {38, 281, 75, 207, 1},       // one right, two up
+        {38, 281, 112, 207, 1},      // two right, two up: a diagonal
+        {38, 281, 149, 207, 0},      // three right, two up
+        {75, 207, 75, 207, 0},       // the same point
+        {0, 0, 10, 10, 1},           // off the centres, still a diagonal
+        {0, 0, 37, 73, 0},           // off by one from a knight jump
+        {38, 281, 149, 244, 0},      // three right, one up
         {INT_MIN, 0, INT_MAX, 0, 0}, // a difference that fits no int
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.x1 << "," << k.y1 << " to " << k.x2 << "," << k.y2);
         EXPECT_EQ(draw(k.x1, k.y1, k.x2, k.y2), k.valid);
-        if (k.valid) EXPECT_GT(black_pixels(), 0);
-        else EXPECT_EQ(black_pixels(), 0);
+        if (k.valid)
+            EXPECT_GT(black_pixels(), 0);
+        else
+            EXPECT_EQ(black_pixels(), 0);
     }
 }
 
