@@ -32,9 +32,9 @@ int square_y(int r) {
     return 4 + 37 * (7 - r);
 }
 
-GdkGC* fixed_colour_gc(GdkWindow* window, const char* spec) {
+GdkGC* fixed_colour_gc(GdkWindow* window, const char* colour_name) {
     GdkColor colour;
-    gdk_color_parse(spec, &colour);
+    gdk_color_parse(colour_name, &colour);
     GdkGC* gc = gdk_gc_new(window);
     gdk_gc_set_rgb_fg_color(gc, &colour);
     return gc;

@@ -129,8 +129,10 @@ gboolean on_help_closed(GtkWidget*, gpointer window) {
 }
 
 namespace {
+// The window is gone once on_help_closed returns, so the toolkit must not close it again.
 gboolean on_help_delete(GtkWidget* widget, GdkEvent*, gpointer window) {
-    return on_help_closed(widget, window);
+    on_help_closed(widget, window);
+    return TRUE;
 }
 } // namespace
 

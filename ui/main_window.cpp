@@ -38,7 +38,7 @@ void on_menu_item_activate(GtkMenuItem*, gpointer entry) {
     static_cast<const MenuEntry*>(entry)->handler();
 }
 
-// "/File/Open" gives "/File" and "Open"; underscores mark mnemonics and are not part of a path.
+// A branch's path without its mnemonic marks: "/_File" is known as "/File".
 std::string without_mnemonics(const std::string& text) {
     std::string out;
     for (char ch : text)

@@ -34,9 +34,9 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << text;
 }
 
-Rgb parse_colour(const std::string& spec) {
+Rgb parse_colour(const std::string& text) {
     unsigned value = 0;
-    std::sscanf(spec.c_str() + 1, "%6x", &value);
+    std::sscanf(text.c_str() + 1, "%6x", &value);
     return {int(value >> 16), int((value >> 8) & 0xFF), int(value & 0xFF)};
 }
 

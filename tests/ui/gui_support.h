@@ -33,7 +33,7 @@ struct Rgb {
     bool operator!=(const Rgb& o) const { return !(*this == o); }
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
-Rgb parse_colour(const std::string& spec); // "#RRGGBB"
+Rgb parse_colour(const std::string& text); // "#RRGGBB"
 constexpr Rgb BLACK = {0, 0, 0};
 constexpr Rgb WHITE = {255, 255, 255};
 
