@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -135,9 +136,13 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
     };
     ASSERT_FALSE(board_shown()) << "another window covers the place of the board";
     gint64 started = g_get_monotonic_time();
+    std::time_t clock_before = std::time(nullptr);
     start();
     ASSERT_TRUE(gui::wait_until(board_shown, 10000));
     gint64 shown = g_get_monotonic_time();
+    std::time_t clock_after = std::time(nullptr);
+    // The theme is the start's clock in seconds modulo 8.
+    EXPECT_TRUE(theme == clock_before % 8 || theme == clock_after % 8) << theme;
     std::printf("first exposed board %.1f ms after the start\n", (shown - started) / 1000.0);
     EXPECT_TRUE(test::exists(program + "/prefs.txt")) << "the program runs in its own folder";
 

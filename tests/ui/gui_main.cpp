@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
                      "GUI tests need an X display: set DISPLAY (scripts/test.sh starts Xvfb)\n");
         return 1;
     }
+    // A toolkit call the editor gets wrong fails the test instead of passing with a warning.
+    g_log_set_always_fatal(GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
     return RUN_ALL_TESTS();
 }

@@ -51,9 +51,10 @@ TEST_F(Open, StartsInTheOutputFolderListingDiagramFilesAndOkReadsTheChoice) {
     ASSERT_NE(fs, nullptr);
     EXPECT_EQ(gtk_grab_get_current(), nullptr) << "the main window stays usable";
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(fs)), nullptr);
-    EXPECT_FALSE(gtk_widget_get_visible(fs->fileop_c_dir));
-    EXPECT_FALSE(gtk_widget_get_visible(fs->fileop_del_file));
-    EXPECT_FALSE(gtk_widget_get_visible(fs->fileop_ren_file));
+    // Hiding the file-operation buttons takes them away.
+    EXPECT_EQ(fs->fileop_c_dir, nullptr);
+    EXPECT_EQ(fs->fileop_del_file, nullptr);
+    EXPECT_EQ(fs->fileop_ren_file, nullptr);
     char* real_output = realpath(folder->root.file("ChessPositions").c_str(), nullptr);
     std::string chosen = gtk_file_selection_get_filename(fs);
     EXPECT_EQ(chosen.rfind(std::string(real_output) + "/", 0), 0u) << chosen;
