@@ -83,7 +83,13 @@ void write_outputs_with(int show_coordinates) {
 void write_outputs() { write_outputs_with(diagram.show_coordinates); }
 
 SaveQuestions prepare_save(const std::string& entry_text) {
-    diagram.diagram_name = entry_text.substr(0, entry_text.find('.'));
+    std::string name = entry_text.substr(0, entry_text.find('.'));
+    // An empty name would save hidden files called ".zar", ".bmp" and ".htm".
+    if (name.empty()) {
+        show_attention("ERROR: No file name given, nothing saved");
+        return {};
+    }
+    diagram.diagram_name = name;
     make_folder(output_folder_path());
     build_output_paths();
     if (diagram.save_format == HTM || diagram.save_format == BOTH) {

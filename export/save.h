@@ -35,7 +35,8 @@ struct SaveQuestions {
 
 // Runs "Okay" of "Diagram Save" up to the questions: cuts the name, makes the folder, builds
 // the paths, copies the image set when a web page is wanted. When nothing is left to ask,
-// the outputs are written at once with coordinates_mode as the flag.
+// the outputs are written at once with coordinates_mode as the flag. A name that is empty
+// before its first "." saves nothing and says so.
 SaveQuestions prepare_save(const std::string& entry_text);
 // Writes the diagram file, then the picture and/or web page as save_format says.
 void write_outputs();

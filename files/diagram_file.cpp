@@ -1,5 +1,6 @@
 #include "files/diagram_file.h"
 
+#include "core/about.h"
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "core/output_file.h"
@@ -17,7 +18,6 @@
 namespace {
 
 const char* const EOL = "\r\n";
-const char* const HEADER = "Veziroza by R.Dozudi <rdozudi@veziroza.example>";
 constexpr int VALUE_COLUMN = 20;
 
 // The three lists of the file: heading, and the kinds each one holds.
@@ -61,7 +61,7 @@ std::string list_line(const PieceList& list) {
 } // namespace
 
 void write_diagram_file(int show_coordinates) {
-    std::string text = std::string(HEADER) + EOL;
+    std::string text = std::string("Veziroza by ") + AUTHOR_CREDIT + " <" + AUTHOR_CONTACT + ">" + EOL;
     text += labelled("Flipped:", diagram.flipped ? "YES" : "NO");
     text += labelled("Coords:", show_coordinates ? "YES" : "NO");
     int size = diagram.picture_size;

@@ -1,6 +1,8 @@
 // The About, help, Attention and quit windows.
 #include "ui/editor.h"
 
+#include "core/about.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -102,8 +104,9 @@ void show_about() {
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
     pack_label(vbox, "Veziroza", styles.style[RED]);
-    pack_label(vbox, "R.Dozudi, Veziroza project, veziroza@example.org", styles.style[GREEN]);
-    pack_label(vbox, "http://veziroza.example.org/", styles.style[GREEN]);
+    const std::string author = std::string(AUTHOR_CREDIT) + ", " + AUTHOR_PLACE + ", " + AUTHOR_CONTACT;
+    pack_label(vbox, author.c_str(), styles.style[GREEN]);
+    pack_label(vbox, WEB_SITE, styles.style[GREEN]);
     pack_label(vbox, "", styles.style[BLUE]);
     pack_label(vbox, "", styles.style[BLUE]);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, FALSE, 2);

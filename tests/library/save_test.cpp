@@ -126,6 +126,19 @@ TEST_F(Save, CancelledQuestionsLeaveFolderPathsAndNameButNoOutputs) {
     EXPECT_FALSE(test::exists(out("kept.htm")));
 }
 
+TEST_F(Save, AnEmptyNameSavesNothingAndSaysSo) {
+    diagram.save_format = BOTH;
+    for (const char* entry : {"", ".zar", ".."}) {
+        link.messages.clear();
+        SaveQuestions q = prepare_save(entry);
+        EXPECT_FALSE(q.any());
+        ASSERT_EQ(link.messages.size(), 1u) << entry;
+        EXPECT_EQ(link.messages[0], "ERROR: No file name given, nothing saved");
+        EXPECT_EQ(diagram.diagram_name, "diagram001");
+        EXPECT_FALSE(test::exists(dir.file("ChessPositions")));
+    }
+}
+
 TEST_F(Save, AnotherOutputFolderIsUsedWhole) {
     diagram.output_folder = "My Diagrams";
     diagram.save_format = HTM;
