@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program with g++ and lays out the program folder:
 #   dist/veziroza/   the editor, veziroza-render, gifs/ and readme.txt
-#   dist/ChessPositions/   made beside it by the first save
+#   dist/ChessPositions/   the default output folder beside it
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,4 +23,6 @@ if [ -d assets/gifs ]; then
   cp -r assets/gifs "$program/gifs"
 fi
 [ -f assets/readme.txt ] && cp assets/readme.txt "$program/readme.txt"
+# The default output folder, beside the program folder; a save makes it too when it is missing.
+mkdir -p dist/ChessPositions
 exit 0
