@@ -16,7 +16,8 @@ program=dist/veziroza
 mkdir -p "$program"
 for exe in veziroza veziroza-render; do
   found=$(find build/gcc -maxdepth 2 -type f -name "$exe" -perm -u+x | head -n 1)
-  [ -n "$found" ] && cp "$found" "$program/$exe"
+  # Replace by rename, so a rebuild works while the editor is running.
+  if [ -n "$found" ]; then cp "$found" "$program/$exe.new" && mv -f "$program/$exe.new" "$program/$exe"; fi
 done
 if [ -d assets/gifs ]; then
   rm -rf "$program/gifs"
