@@ -107,6 +107,42 @@ TEST_F(ScreenArrow, PairsThatAreNoArrowDrawNothing) {
     }
 }
 
+// A damaged file may put an end point far off the board; the part of the arrow that lies on
+// the view is drawn where it is, and nothing lands anywhere else.
+TEST_F(ScreenArrow, PointsFarOffTheViewDrawOnlyWhatLiesOnIt) {
+    struct Case {
+        int x1, y1, x2, y2;
+        const char* what;
+        int on_x, on_y;   // a point of the shaft on the view, or -1
+        int off_x, off_y; // a point the arrow must not touch
+    };
+    const Case cases[] = {
+        {38, 100, 40038, 100, "right, far", 200, 100, 10, 100},
+        {38, 100, 70038, 100, "right, farther", 200, 100, 10, 100},
+        {100, 100, -40038, 40238, "down and left, far", 80, 120, 120, 80},
+        {150, 40100, 150, 65636, "down, all of it below the view", -1, -1, 150, 100},
+        {65636, 100, 65636, 200, "down, all of it right of the view", -1, -1, 100, 150},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(draw(k.x1, k.y1, k.x2, k.y2), 1);
+        gui::Picture p(pixmap);
+        if (k.on_x >= 0) {
+            bool near_shaft = false; // the dashes leave gaps, so look a few pixels along
+            for (int d = -4; d <= 4; ++d) {
+                int x = k.x1 == k.x2 ? k.on_x : k.on_x + d;
+                int y = k.y1 == k.y2 ? k.on_y : k.on_y + (k.x1 == k.x2 ? d : -d);
+                near_shaft |= p.at(x, y) == BLACK;
+            }
+            EXPECT_TRUE(near_shaft);
+        }
+        EXPECT_EQ(p.at(k.off_x, k.off_y), WHITE);
+        if (k.on_x < 0) {
+            EXPECT_EQ(black_pixels(), 0);
+        }
+    }
+}
+
 TEST_F(ScreenArrow, ShaftIsDashedThreePixelsWide) {
     ASSERT_EQ(draw(20, 150, 300, 150), 1);
     gui::Picture p(pixmap);
