@@ -5,6 +5,7 @@
 #include "core/window_link.h"
 #include "ui/editor.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -154,6 +155,52 @@ TEST_F(EditorTest, AttentionIsAModalBoxOverTheMainWindowAndReturnsAtOnce) {
     EXPECT_EQ(gui::windows_titled("Attention").size(), 1u);
     gui::press("Attention", "Dismiss");
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
+}
+
+// Every small window opens at its own fixed place on the screen.
+TEST_F(EditorTest, EachWindowOpensAtItsPlace) {
+    folder->write_readme("help\n");
+    const char main_title[] = "Veziroza: R.Dozudi 01 October 2006";
+    struct Case {
+        const char* title;
+        std::function<void()> open;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"About Veziroza", [] { ui::show_about(); }, 350, 200},
+        {"Veziroza Help", [] { ui::show_help(); }, 536, 10},
+        {"Attention", [] { ui::show_attention("message"); }, 415, 280},
+        {"Are you sure?", [] { ui::confirm_quit(); }, 415, 280},
+        {"Diagram Save", [] { ui::show_save_dialog(); }, 200, 140},
+        {"Save File",
+         [] {
+             ui::show_save_dialog();
+             gui::process_events();
+             gui::press("Diagram Save", "Okay"); // the mode is ASK: the question follows
+         },
+         375, 140},
+        {"Set Preferences", [&] { gui::press(main_title, "Prefer-\nences"); }, 300, 280},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.title);
+        k.open();
+        GtkWidget* window = nullptr;
+        ASSERT_TRUE(gui::wait_until([&] {
+            window = gui::window_titled(k.title);
+            return window && gtk_widget_get_mapped(window);
+        }));
+        int x = -1, y = -1;
+        gdk_window_get_root_origin(window->window, &x, &y);
+        EXPECT_EQ(x, k.x);
+        EXPECT_EQ(y, k.y);
+        if (std::string(k.title) == "Are you sure?") {
+            EXPECT_EQ(window->allocation.width, 300);
+            EXPECT_EQ(window->allocation.height, 100);
+        }
+        gtk_widget_destroy(window);
+        gui::process_events();
+    }
+    ui::help_window_open = 0;
 }
 
 void send_delete(GtkWidget* window) {
