@@ -28,7 +28,9 @@ constexpr KnightJump KNIGHT_JUMPS[8] = {{37, -74}, {74, -37}, {74, 37},  {37, 74
                                         {-37, 74}, {-74, 37}, {-74, -37}, {-37, -74}};
 } // namespace
 
-int screen_arrow_case(int dx, int dy) {
+int screen_arrow_case(int dx_int, int dy_int) {
+    // Wide enough that negating the smallest int is defined.
+    long long dx = dx_int, dy = dy_int;
     if (dx == 0 && dy > 0) return 1;
     if (dx == 0 && dy < 0) return 2;
     if (dy == 0 && dx > 0) return 3;
