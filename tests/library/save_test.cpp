@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,29 @@ TEST_F(Save, CancelledQuestionsLeaveFolderPathsAndNameButNoOutputs) {
     EXPECT_TRUE(test::exists(out("gifs/bbl.gif")));
     EXPECT_FALSE(test::exists(out("kept.zar")));
     EXPECT_FALSE(test::exists(out("kept.htm")));
+}
+
+TEST_F(Save, EachFormatWritesItsOutputsInOrderDiagramPicturePage) {
+    const struct {
+        int format;
+        std::vector<std::string> written;
+    } cases[] = {
+        {BMP, {"d.zar", "d.bmp"}},
+        {HTM, {"d.zar", "d.htm"}},
+        {BOTH, {"d.zar", "d.bmp", "d.htm"}},
+    };
+    for (const auto& c : cases) {
+        // Paths in a folder that does not exist: each writer reports, in the order it runs.
+        diagram_path = "missing/d.zar";
+        picture_path = "missing/d.bmp";
+        web_page_path = "missing/d.htm";
+        diagram.save_format = c.format;
+        link.messages.clear();
+        write_outputs_with(0);
+        ASSERT_EQ(link.messages.size(), c.written.size());
+        for (std::size_t i = 0; i < c.written.size(); ++i)
+            EXPECT_EQ(link.messages[i], "ERROR: Couldnt create missing/" + c.written[i] + " (disk full?)\n");
+    }
 }
 
 TEST_F(Save, AnEmptyNameSavesNothingAndSaysSo) {
