@@ -29,6 +29,8 @@ constexpr SquareCode MAX_SQUARE_CODE = 30;
 constexpr int MAX_ARROWS = 32;
 
 enum PictureSize { SMALL = 0, MEDIUM = 1, LARGE = 2 };
+// The words the diagram and preferences files use for the sizes, index = PictureSize.
+constexpr const char* const PICTURE_SIZE_WORDS[3] = {"SMALL", "MEDIUM", "LARGE"};
 enum CoordinatesMode { NO = 0, YES = 1, ASK = 2 };
 enum EditMode { PIECES = 0, ARROW_START = 1, ARROW_END = 2 };
 enum SaveFormat { BMP = 0, HTM = 1, BOTH = 2 };

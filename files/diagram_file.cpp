@@ -31,7 +31,6 @@ constexpr PieceList LISTS[3] = {
     {"Dot and Cross:", DOT, CROSS},
 };
 
-const char* const SIZE_WORDS[3] = {"SMALL", "MEDIUM", "LARGE"};
 
 // Arrow coordinates far outside the board would overflow the flip formula; any value beyond
 // this bound is already far off the view, so clamping changes nothing a user can see.
@@ -65,7 +64,7 @@ void write_diagram_file(int show_coordinates) {
     text += labelled("Flipped:", diagram.flipped ? "YES" : "NO");
     text += labelled("Coords:", show_coordinates ? "YES" : "NO");
     int size = diagram.picture_size;
-    text += labelled("Size:", SIZE_WORDS[size == SMALL || size == MEDIUM ? size : LARGE]);
+    text += labelled("Size:", PICTURE_SIZE_WORDS[size == SMALL || size == MEDIUM ? size : LARGE]);
     text += labelled("Colour theme:", std::to_string(diagram.theme_index));
     for (const PieceList& list : LISTS) text += std::string(list.heading) + EOL + list_line(list);
     text += labelled("Arrows:", std::to_string(diagram.arrow_count));

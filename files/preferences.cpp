@@ -19,7 +19,6 @@ const char* const COORDINATES_LINES[3] = {
     "YES            <==COORDINATES    :YES, NO, ASK\n",
     "ASK            <==COORDINATES    :YES, NO, ASK\n",
 };
-const char* const SIZE_WORDS[3] = {"SMALL", "MEDIUM", "LARGE"};
 const char* const COORDINATES_WORDS[3] = {"NO", "YES", "ASK"};
 const char* const NOTE_START = "<==";
 
@@ -74,7 +73,7 @@ void load_preferences() {
     }
     std::string word;
     if (first_word_of_line(f, word)) {
-        int size = index_of(word, SIZE_WORDS);
+        int size = index_of(word, PICTURE_SIZE_WORDS);
         if (size >= 0) diagram.picture_size = size;
         if (first_word_of_line(f, word)) {
             int mode = index_of(word, COORDINATES_WORDS);
