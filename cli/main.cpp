@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
 
     // 2. What the options add or change, at the view positions of the orientation.
     if (o.theme >= 0) diagram.theme_index = o.theme;
-    if (o.size >= 0) diagram.picture_size = o.size;
+    if (o.size >= 0) diagram.picture_size = static_cast<PictureSize>(o.size);
     int show_coordinates = o.coordinates >= 0         ? o.coordinates
                            : o.source == Source::FILE ? (diagram.show_coordinates ? 1 : 0)
                                                       : 0;

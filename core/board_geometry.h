@@ -1,7 +1,7 @@
 // Board geometry shared by the state, the files, the screen and the picture.
 #pragma once
 
-#include "core/diagram_state.h"
+#include "core/types.h"
 
 constexpr int square_index(int c, int r) { return r + 8 * c; }
 constexpr bool on_board(int c, int r) { return c >= 0 && c <= 7 && r >= 0 && r <= 7; }

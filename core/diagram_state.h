@@ -1,64 +1,15 @@
 // The one diagram the program works on, and the board commands behind the main window's buttons.
 #pragma once
 
-#include <array>
+#include "core/diagram.h"
+
 #include <string>
 
-using SquareCode = int;
-
-enum PieceKind {
-    WHITE_KING = 1,
-    WHITE_QUEEN,
-    WHITE_ROOK,
-    WHITE_BISHOP,
-    WHITE_KNIGHT,
-    WHITE_PAWN,
-    BLACK_KING,
-    BLACK_QUEEN,
-    BLACK_ROOK,
-    BLACK_BISHOP,
-    BLACK_KNIGHT,
-    BLACK_PAWN,
-    DOT,
-    CROSS
-};
-
-constexpr SquareCode EMPTY_LIGHT = 1;
-constexpr SquareCode EMPTY_DARK = 2;
-constexpr SquareCode MAX_SQUARE_CODE = 30;
-constexpr int MAX_ARROWS = 32;
-
-enum PictureSize { SMALL = 0, MEDIUM = 1, LARGE = 2 };
-// The words the diagram and preferences files use for the sizes, index = PictureSize.
-constexpr const char* const PICTURE_SIZE_WORDS[3] = {"SMALL", "MEDIUM", "LARGE"};
-enum CoordinatesMode { NO = 0, YES = 1, ASK = 2 };
-enum EditMode { PIECES = 0, ARROW_START = 1, ARROW_END = 2 };
-enum SaveFormat { BMP = 0, HTM = 1, BOTH = 2 };
-
-// The board as seen on screen: index = view row + 8 * view column.
-using Board = std::array<SquareCode, 64>;
-
-// Start and end point in board-view pixels, y growing downwards.
-struct Arrow {
-    int x1, y1, x2, y2;
-};
-inline bool operator==(const Arrow& a, const Arrow& b) {
-    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-}
-
-using ArrowList = std::array<Arrow, MAX_ARROWS>;
-
-struct DiagramState {
-    Board board{};
-    ArrowList arrows{};
-    int arrow_count = 0; // records 0 .. arrow_count - 1 are in use; never above MAX_ARROWS
-    int flipped = 0;
-    int theme_index = 0;
-    int picture_size = MEDIUM;
+// The editor's diagram: the document plus the editing and saving settings around it.
+struct DiagramState : Diagram {
     int coordinates_mode = NO;
     SquareCode selected_code = 3;
     int edit_mode = PIECES;
-    int show_coordinates = 0;
     int save_format = BOTH;
     std::string output_folder = "ChessPositions";
     std::string diagram_name = "diagram001";

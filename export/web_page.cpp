@@ -43,8 +43,7 @@ void frame_row(PageText& page, int show_coordinates, const char* left_corner, co
 } // namespace
 
 void write_web_page(int show_coordinates) {
-    int size_index = diagram.picture_size;
-    char size = SIZE_LETTERS[size_index >= SMALL && size_index <= LARGE ? size_index : LARGE];
+    char size = SIZE_LETTERS[diagram.picture_size];
     PageText page;
     page.line("<HTML><HEAD><TITLE>Veziroza by R.Dozudi Demo Web Page</TITLE></HEAD>");
     page.line("<BODY BGCOLOR='#DDBB99'>");

@@ -63,8 +63,7 @@ void write_diagram_file(int show_coordinates) {
     std::string text = std::string("Veziroza by ") + AUTHOR_CREDIT + " <" + AUTHOR_CONTACT + ">" + EOL;
     text += labelled("Flipped:", diagram.flipped ? "YES" : "NO");
     text += labelled("Coords:", show_coordinates ? "YES" : "NO");
-    int size = diagram.picture_size;
-    text += labelled("Size:", PICTURE_SIZE_WORDS[size == SMALL || size == MEDIUM ? size : LARGE]);
+    text += labelled("Size:", PICTURE_SIZE_WORDS[diagram.picture_size]);
     text += labelled("Colour theme:", std::to_string(diagram.theme_index));
     for (const PieceList& list : LISTS) text += std::string(list.heading) + EOL + list_line(list);
     text += labelled("Arrows:", std::to_string(diagram.arrow_count));

@@ -74,7 +74,7 @@ void load_preferences() {
     std::string word;
     if (first_word_of_line(f, word)) {
         int size = index_of(word, PICTURE_SIZE_WORDS);
-        if (size >= 0) diagram.picture_size = size;
+        if (size >= 0) diagram.picture_size = static_cast<PictureSize>(size);
         if (first_word_of_line(f, word)) {
             int mode = index_of(word, COORDINATES_WORDS);
             if (mode >= 0) diagram.coordinates_mode = mode;
@@ -86,9 +86,8 @@ void load_preferences() {
 }
 
 void save_preferences() {
-    int size = diagram.picture_size;
     int mode = diagram.coordinates_mode;
-    std::string text = SIZE_LINES[size == SMALL || size == LARGE ? size : MEDIUM];
+    std::string text = SIZE_LINES[diagram.picture_size];
     text += COORDINATES_LINES[mode == NO || mode == YES ? mode : ASK];
     text += diagram.output_folder + " <==FOLDER\n";
     OutputFile out(PREFERENCES_FILE);

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int picture_size = diagram.picture_size, coordinates_mode = diagram.coordinates_mode;
 
     save_preferences();
-    // Values no file can hold, so that every setting must come from the saved file.
-    diagram.picture_size = -1;
+    // Values the saved file does not hold, so that every setting must come from it.
+    diagram.picture_size = static_cast<PictureSize>((picture_size + 1) % 3);
     diagram.coordinates_mode = -1;
     diagram.output_folder = "not read";
     load_preferences();

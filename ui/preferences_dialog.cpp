@@ -33,11 +33,12 @@ template <size_t N> GtkWidget* choice_combo(const Choice (&choices)[N], int valu
 }
 
 // The setting for the combo's text; unknown text leaves it alone.
-template <size_t N> void apply_choice(const Choice (&choices)[N], GtkWidget* combo, int& setting) {
+template <size_t N, typename Setting>
+void apply_choice(const Choice (&choices)[N], GtkWidget* combo, Setting& setting) {
     gchar* text = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(combo));
     if (!text) return;
     for (const Choice& choice : choices)
-        if (std::strcmp(text, choice.text) == 0) setting = choice.value;
+        if (std::strcmp(text, choice.text) == 0) setting = static_cast<Setting>(choice.value);
     g_free(text);
 }
 

@@ -21,7 +21,7 @@ void (*const glyph_of_kind[])(int, int) = {
     glyph_black_pawn, glyph_dot,          glyph_cross,
 };
 
-// Pixels per metre recorded in the file, index = PictureSize; other sizes record none.
+// Pixels per metre recorded in the file, index = PictureSize.
 constexpr std::uint32_t resolution_of_size[] = {11811, 5905, 3937};
 
 // A coordinate label: the glyph and the cell its origin goes to.
@@ -139,8 +139,7 @@ void compose_picture(int show_coordinates) {
 
 void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side) {
     const std::uint32_t image_size = static_cast<std::uint32_t>(picture_stride(side) * side);
-    const int size = diagram.picture_size;
-    const std::uint32_t resolution = size >= SMALL && size <= LARGE ? resolution_of_size[size] : 0;
+    const std::uint32_t resolution = resolution_of_size[diagram.picture_size];
     std::memset(header, 0, PICTURE_HEADER_SIZE);
     header[0] = 'B';
     header[1] = 'M';

@@ -226,10 +226,4 @@ TEST_F(DiagramFile, LenientAboutLineEndsAndRepeatedSquares) {
     }
 }
 
-TEST_F(DiagramFile, OutOfRangeStateStillWritesAReadableFile) {
-    diagram.picture_size = 7;
-    write_diagram_file(0);
-    EXPECT_NE(test::read_file(diagram_path).find("Size:               LARGE\r\n"), std::string::npos);
-}
-
 } // namespace

@@ -28,7 +28,8 @@ TEST_F(Preferences, FirstStartWritesTheDefaults) {
 
 TEST_F(Preferences, SaveWritesEachValueAndReadsItBack) {
     const struct {
-        int size, mode;
+        PictureSize size;
+        int mode;
         const char *size_line, *mode_line;
     } cases[] = {
         {SMALL, NO, "SMALL          <==Pic size   :SMALL, MEDIUM, LARGE\n", "NO             <==COORDINATES    :YES, NO, ASK\n"},

@@ -92,9 +92,9 @@ TEST_F(Picture, SizeChangesOnlyTheResolution) {
     diagram.picture_size = MEDIUM;
     const std::string medium = write(1);
     const struct {
-        int size;
+        PictureSize size;
         std::uint32_t pixels_per_metre;
-    } cases[] = {{SMALL, 11811}, {LARGE, 3937}, {MEDIUM, 5905}, {7, 0}, {-1, 0}};
+    } cases[] = {{SMALL, 11811}, {LARGE, 3937}, {MEDIUM, 5905}};
     for (const auto& c : cases) {
         diagram.picture_size = c.size;
         const std::string bmp = write(1);

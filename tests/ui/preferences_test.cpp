@@ -59,12 +59,14 @@ TEST_F(Preferences, ShowsTheCurrentSettingsUnderTheirLabels) {
     // Each opening shows the values of the moment.
     gui::press("Set Preferences", "Cancel");
     struct Case {
-        int size, mode;
+        PictureSize size;
+        int mode;
         const char *size_text, *mode_text;
     };
-    const Case cases[] = {{SMALL, NO, "Small", "Never"},
-                          {LARGE, YES, "Large", "Always"},
-                          {7, 9, "Medium", "Ask"}}; // values no file gives still show a choice
+    const Case cases[] = {
+        {SMALL, NO, "Small", "Never"},
+        {LARGE, YES, "Large", "Always"},
+        {MEDIUM, 9, "Medium", "Ask"}}; // a mode no file gives still shows a choice
     for (const Case& k : cases) {
         diagram.picture_size = k.size;
         diagram.coordinates_mode = k.mode;

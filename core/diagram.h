@@ -1,0 +1,20 @@
+// What a diagram file holds, as one value: the document the readers fill and the writers write.
+#pragma once
+
+#include "core/types.h"
+
+struct Diagram {
+    Board board{};
+    ArrowList arrows{};
+    int arrow_count = 0; // records 0 .. arrow_count - 1 are in use; never above MAX_ARROWS
+    int flipped = 0;     // 1: seen from Black's side
+    int theme_index = 0;
+    PictureSize picture_size = MEDIUM;
+    int show_coordinates = 0; // the file's "Coords:" line
+};
+
+// Equal when everything in use is equal; arrow records past arrow_count do not count.
+bool operator==(const Diagram& a, const Diagram& b);
+inline bool operator!=(const Diagram& a, const Diagram& b) {
+    return !(a == b);
+}
