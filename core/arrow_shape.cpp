@@ -1,5 +1,6 @@
 #include "core/arrow_shape.h"
 
+// clang-format off
 const ScreenArrowCase SCREEN_ARROW_CASES[17] = {
     {0, 0, 0, 0},
     {-6, -12, +6, -12},  // 1 down
@@ -19,12 +20,13 @@ const ScreenArrowCase SCREEN_ARROW_CASES[17] = {
     {+13, -3, +5, +13},  // 15 two left, one up
     {+12, +6, -2, +13},  // 16 one left, two up
 };
+// clang-format on
 
 namespace {
 struct KnightJump {
     int dx, dy;
 };
-constexpr KnightJump KNIGHT_JUMPS[8] = {{37, -74}, {74, -37}, {74, 37},  {37, 74},
+constexpr KnightJump KNIGHT_JUMPS[8] = {{37, -74}, {74, -37}, {74, 37},   {37, 74},
                                         {-37, 74}, {-74, 37}, {-74, -37}, {-37, -74}};
 } // namespace
 

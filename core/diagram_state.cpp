@@ -80,7 +80,8 @@ void flip_board() {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 8; ++c)
             std::swap(diagram.board[square_index(c, r)], diagram.board[square_index(7 - c, 7 - r)]);
-    for (int i = 0; i < diagram.arrow_count; ++i) diagram.arrows[i] = flipped_arrow(diagram.arrows[i]);
+    for (int i = 0; i < diagram.arrow_count; ++i)
+        diagram.arrows[i] = flipped_arrow(diagram.arrows[i]);
     diagram.flipped = 1 - diagram.flipped;
     board_view_redraw();
 }

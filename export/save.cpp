@@ -12,16 +12,16 @@
 #include <unistd.h>
 
 const char* const gif_image_names[GIF_IMAGE_COUNT] = {
-    "bbl.gif",     "bbm.gif",     "bbs.gif",     "bkl.gif",     "bkm.gif",     "bks.gif",
-    "bnl.gif",     "bnm.gif",     "bns.gif",     "bpl.gif",     "bpm.gif",     "bps.gif",
-    "bql.gif",     "bqm.gif",     "bqs.gif",     "brl.gif",     "brm.gif",     "brs.gif",
-    "corner1.gif", "corner2.gif", "corner3.gif", "corner4.gif", "crossl.gif",  "crossm.gif",
-    "crosss.gif",  "dotl.gif",    "dotm.gif",    "dots.gif",    "el.gif",      "em.gif",
-    "es.gif",      "leftl.gif",   "leftm.gif",   "lefts.gif",   "lowerl.gif",  "lowerm.gif",
-    "lowers.gif",  "rightl.gif",  "rightm.gif",  "rights.gif",  "upperl.gif",  "upperm.gif",
-    "uppers.gif",  "wbl.gif",     "wbm.gif",     "wbs.gif",     "wkl.gif",     "wkm.gif",
-    "wks.gif",     "wnl.gif",     "wnm.gif",     "wns.gif",     "wpl.gif",     "wpm.gif",
-    "wps.gif",     "wql.gif",     "wqm.gif",     "wqs.gif",     "wrl.gif",     "wrm.gif",
+    "bbl.gif",     "bbm.gif",     "bbs.gif",     "bkl.gif",     "bkm.gif",    "bks.gif",
+    "bnl.gif",     "bnm.gif",     "bns.gif",     "bpl.gif",     "bpm.gif",    "bps.gif",
+    "bql.gif",     "bqm.gif",     "bqs.gif",     "brl.gif",     "brm.gif",    "brs.gif",
+    "corner1.gif", "corner2.gif", "corner3.gif", "corner4.gif", "crossl.gif", "crossm.gif",
+    "crosss.gif",  "dotl.gif",    "dotm.gif",    "dots.gif",    "el.gif",     "em.gif",
+    "es.gif",      "leftl.gif",   "leftm.gif",   "lefts.gif",   "lowerl.gif", "lowerm.gif",
+    "lowers.gif",  "rightl.gif",  "rightm.gif",  "rights.gif",  "upperl.gif", "upperm.gif",
+    "uppers.gif",  "wbl.gif",     "wbm.gif",     "wbs.gif",     "wkl.gif",    "wkm.gif",
+    "wks.gif",     "wnl.gif",     "wnm.gif",     "wns.gif",     "wpl.gif",    "wpm.gif",
+    "wps.gif",     "wql.gif",     "wqm.gif",     "wqs.gif",     "wrl.gif",    "wrm.gif",
     "wrs.gif",
 };
 
@@ -31,13 +31,19 @@ constexpr const char PROGRAM_IMAGE_FOLDER[] = "gifs";
 constexpr const char MARKER_IMAGE[] = "bbl.gif";
 } // namespace
 
-bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool file_exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 // A folder that cannot be made is not reported: it usually exists already, and a real problem
 // shows when the first file in it cannot be created.
-void make_folder(const std::string& path) { mkdir(path.c_str(), 0777); }
+void make_folder(const std::string& path) {
+    mkdir(path.c_str(), 0777);
+}
 
-std::string output_folder_path() { return std::string("..") + separator + diagram.output_folder; }
+std::string output_folder_path() {
+    return std::string("..") + separator + diagram.output_folder;
+}
 
 void build_output_paths() {
     std::string stem = output_folder_path() + separator + diagram.diagram_name;
@@ -58,8 +64,10 @@ void copy_file(const std::string& source, const std::string& destination) {
         std::size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.write(buffer, n);
         // A read error would leave a truncated copy; report it as a copy that could not be made.
-        if (std::ferror(in)) show_attention(couldnt_create_message(destination));
-        else out.commit();
+        if (std::ferror(in))
+            show_attention(couldnt_create_message(destination));
+        else
+            out.commit();
     }
     std::fclose(in);
 }
@@ -80,7 +88,9 @@ void write_outputs_with(int show_coordinates) {
     if (diagram.save_format == HTM || diagram.save_format == BOTH) write_web_page(show_coordinates);
 }
 
-void write_outputs() { write_outputs_with(diagram.show_coordinates); }
+void write_outputs() {
+    write_outputs_with(diagram.show_coordinates);
+}
 
 SaveQuestions prepare_save(const std::string& entry_text) {
     std::string name = entry_text.substr(0, entry_text.find('.'));
@@ -99,7 +109,9 @@ SaveQuestions prepare_save(const std::string& entry_text) {
     SaveQuestions questions;
     questions.ask_overwrite = file_exists(diagram_path);
     questions.ask_coordinates = diagram.coordinates_mode == ASK;
-    if (!questions.any()) write_outputs_with(diagram.coordinates_mode);
-    else if (!questions.ask_coordinates) diagram.show_coordinates = diagram.coordinates_mode;
+    if (!questions.any())
+        write_outputs_with(diagram.coordinates_mode);
+    else if (!questions.ask_coordinates)
+        diagram.show_coordinates = diagram.coordinates_mode;
     return questions;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // Image stem per kind, index = PieceKind; index 0 is the empty square.
-const char* const IMAGE_STEMS[15] = {"e",  "wk", "wq", "wr", "wb", "wn", "wp",   "bk",
+const char* const IMAGE_STEMS[15] = {"e",  "wk", "wq", "wr", "wb", "wn",  "wp",   "bk",
                                      "bq", "br", "bb", "bn", "bp", "dot", "cross"};
 const char SIZE_LETTERS[3] = {'s', 'm', 'l'};
 const char* const EOL = "\r\n";

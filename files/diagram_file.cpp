@@ -31,7 +31,6 @@ constexpr PieceList LISTS[3] = {
     {"Dot and Cross:", DOT, CROSS},
 };
 
-
 // Arrow coordinates far outside the board would overflow the flip formula; any value beyond
 // this bound is already far off the view, so clamping changes nothing a user can see.
 constexpr long ARROW_COORDINATE_LIMIT = 1000000;
@@ -60,7 +59,8 @@ std::string list_line(const PieceList& list) {
 } // namespace
 
 void write_diagram_file(int show_coordinates) {
-    std::string text = std::string("Veziroza by ") + AUTHOR_CREDIT + " <" + AUTHOR_CONTACT + ">" + EOL;
+    std::string text =
+        std::string("Veziroza by ") + AUTHOR_CREDIT + " <" + AUTHOR_CONTACT + ">" + EOL;
     text += labelled("Flipped:", diagram.flipped ? "YES" : "NO");
     text += labelled("Coords:", show_coordinates ? "YES" : "NO");
     text += labelled("Size:", PICTURE_SIZE_WORDS[diagram.picture_size]);
@@ -221,9 +221,12 @@ void read_diagram_file(const std::string& path) {
     if (ok && (ok = read_line(f, line))) diagram.flipped = value_is(line, "YES") ? 1 : 0;
     if (ok && (ok = read_line(f, line))) diagram.show_coordinates = value_is(line, "YES") ? 1 : 0;
     if (ok && (ok = read_line(f, line)))
-        diagram.picture_size = value_is(line, "SMA") ? SMALL : value_is(line, "MED") ? MEDIUM : LARGE;
+        diagram.picture_size = value_is(line, "SMA")   ? SMALL
+                               : value_is(line, "MED") ? MEDIUM
+                                                       : LARGE;
     if (ok && (ok = read_line(f, line))) {
-        long theme = line.size() > VALUE_COLUMN ? clamped_integer(line.c_str() + VALUE_COLUMN, -1, 99) : 0;
+        long theme =
+            line.size() > VALUE_COLUMN ? clamped_integer(line.c_str() + VALUE_COLUMN, -1, 99) : 0;
         diagram.theme_index = theme >= 0 && theme <= 7 ? int(theme) : 0;
         // 5. Show the new theme's colours at once.
         reload_piece_images();

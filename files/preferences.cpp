@@ -30,7 +30,8 @@ bool first_word_of_line(std::FILE* f, std::string& word) {
     while ((ch = std::fgetc(f)) != EOF) {
         any = true;
         if (ch == '\n') break;
-        bool blank = ch == '\0' || ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
+        bool blank =
+            ch == '\0' || ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
         if (blank) {
             if (in_word) word_done = true;
         } else if (!word_done) {

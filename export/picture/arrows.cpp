@@ -86,54 +86,13 @@ struct DiagonalHead {
     int segments[4][4]; // white lines x1, y1, x2, y2 relative to (x, y), in drawing order
 };
 
-constexpr DiagonalHead HEAD_UP_RIGHT = {
-    -1,
-    -1,
-    0,
-    25,
-    1,
-    -27,
-    1,
-    1,
-    -27,
-    1,
-    {{-27, 1, -17, -9}, {-9, -17, 1, -27}, {-28, 1, -17, -10}, {-10, -17, 1, -28}}};
-constexpr DiagonalHead HEAD_DOWN_RIGHT = {
-    -1,
-    1,
-    1,
-    26,
-    0,
-    -27,
-    1,
-    1,
-    0,
-    27,
-    {{-28, -1, -18, 9}, {-9, 18, 1, 28}, {-29, -1, -18, 10}, {-10, 18, 1, 29}}};
-constexpr DiagonalHead HEAD_UP_LEFT = {
-    1,
-    -1,
-    0,
-    25,
-    1,
-    -1,
-    27,
-    -1,
-    -27,
-    1,
-    {{-1, -27, 9, -17}, {17, -9, 27, 1}, {-1, -28, 10, -17}, {17, -10, 28, 1}}};
-constexpr DiagonalHead HEAD_DOWN_LEFT = {
-    1,
-    1,
-    1,
-    26,
-    0,
-    -1,
-    27,
-    -1,
-    0,
-    27,
-    {{-1, 27, 9, 17}, {17, 9, 27, -1}, {-1, 28, 10, 17}, {17, 10, 28, -1}}};
+// clang-format off
+//                                        sign      v rows   row            column        white lines
+constexpr DiagonalHead HEAD_UP_RIGHT   = {-1, -1,   0, 25,   1, -27,  1,    1, -27,  1,   {{-27,  1, -17,  -9}, { -9, -17,  1, -27}, {-28,  1, -17, -10}, {-10, -17,  1, -28}}};
+constexpr DiagonalHead HEAD_DOWN_RIGHT = {-1, +1,   1, 26,   0, -27,  1,    1,   0, 27,   {{-28, -1, -18,   9}, { -9,  18,  1,  28}, {-29, -1, -18,  10}, {-10,  18,  1,  29}}};
+constexpr DiagonalHead HEAD_UP_LEFT    = {+1, -1,   0, 25,   1,  -1, 27,   -1, -27,  1,   {{ -1, -27,  9, -17}, { 17,  -9, 27,   1}, { -1, -28, 10, -17}, { 17, -10, 28,   1}}};
+constexpr DiagonalHead HEAD_DOWN_LEFT  = {+1, +1,   1, 26,   0,  -1, 27,   -1,   0, 27,   {{ -1,  27,  9,  17}, { 17,   9, 27,  -1}, { -1,  28, 10,  17}, { 17,  10, 28,  -1}}};
+// clang-format on
 
 void diagonal_head(const DiagonalHead& head, int x, int y) {
     for (int v = head.v_from; v <= head.v_to; ++v)

@@ -9,13 +9,23 @@ constexpr int CANVAS_SIDE = 630;
 
 extern std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
 
-inline std::uint8_t& canvas_cell(int x, int y) { return canvas[y + CANVAS_SIDE * x]; }
+inline std::uint8_t& canvas_cell(int x, int y) {
+    return canvas[y + CANVAS_SIDE * x];
+}
 
 // Origin (lower-left cell) and centre of the 72-cell square in view column c, view row r.
-constexpr int square_origin_x(int c) { return 9 + 72 * c; }
-constexpr int square_origin_y(int r) { return 9 + 72 * r; }
-constexpr int picture_centre_x(int c) { return 45 + 72 * c; }
-constexpr int picture_centre_y(int r) { return 45 + 72 * r; }
+constexpr int square_origin_x(int c) {
+    return 9 + 72 * c;
+}
+constexpr int square_origin_y(int r) {
+    return 9 + 72 * r;
+}
+constexpr int picture_centre_x(int c) {
+    return 45 + 72 * c;
+}
+constexpr int picture_centre_y(int r) {
+    return 45 + 72 * r;
+}
 
 void canvas_hline(int y, int x_from, int x_to, std::uint8_t value);
 void canvas_vline(int x, int y_from, int y_to, std::uint8_t value);
