@@ -1,5 +1,8 @@
 // Editing with the mouse: the palette, the pointer shapes, and arrow mode.
-#include "ui/editor.h"
+#include "ui/board_editing.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
+#include "ui/screen_arrow.h"
 
 #include "assets/screen_art.h"
 #include "core/board_geometry.h"

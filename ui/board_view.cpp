@@ -1,5 +1,7 @@
 // The board view: the backing pixmap, its redraw, and the screen images of the colour theme.
-#include "ui/editor.h"
+#include "ui/board_view.h"
+#include "ui/main_window.h"
+#include "ui/screen_arrow.h"
 
 #include "assets/screen_art.h"
 #include "core/board_geometry.h"

@@ -1,5 +1,6 @@
 // The About, help, Attention and quit windows.
-#include "ui/editor.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
 
 #include "core/about.h"
 

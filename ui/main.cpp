@@ -1,5 +1,5 @@
 // Veziroza, the chess diagram editor.
-#include "ui/editor.h"
+#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
     // prefs.txt, readme.txt and gifs lie beside the program, and the outputs beside its folder.

@@ -1,5 +1,11 @@
 // Start-up and the main window: menu bar, palette, board view and command buttons.
-#include "ui/editor.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
+#include "ui/board_editing.h"
+#include "ui/dialogs.h"
+#include "ui/open_dialog.h"
+#include "ui/save_dialog.h"
+#include "ui/preferences_dialog.h"
 
 #include "core/diagram_state.h"
 #include "core/theme.h"

@@ -1,5 +1,9 @@
 // File/Open: a file selection in the output folder that lists the diagram files.
-#include "ui/editor.h"
+#include "ui/open_dialog.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
+#include "ui/board_editing.h"
+#include "ui/dialogs.h"
 
 #include "export/save.h"
 #include "files/diagram_file.h"

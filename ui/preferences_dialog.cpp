@@ -1,5 +1,6 @@
 // The "Set Preferences" dialog: picture size, coordinates mode and output folder, live.
-#include "ui/editor.h"
+#include "ui/preferences_dialog.h"
+#include "ui/dialogs.h"
 
 #include "core/diagram_state.h"
 #include "files/preferences.h"

@@ -1,5 +1,7 @@
 // File/Save: the "Diagram Save" dialog and the "Save File" question window.
-#include "ui/editor.h"
+#include "ui/save_dialog.h"
+#include "ui/main_window.h"
+#include "ui/dialogs.h"
 
 #include "core/diagram_state.h"
 #include "export/save.h"

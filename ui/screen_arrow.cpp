@@ -1,5 +1,5 @@
 // Arrows on the board view: a dashed shaft and an open V head at the end point.
-#include "ui/editor.h"
+#include "ui/screen_arrow.h"
 
 #include "core/arrow_shape.h"
 

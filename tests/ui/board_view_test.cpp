@@ -5,7 +5,8 @@
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "core/theme.h"
-#include "ui/editor.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
 
 #include <climits>
 #include <string>

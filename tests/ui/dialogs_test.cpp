@@ -3,7 +3,9 @@
 
 #include "core/diagram_state.h"
 #include "core/window_link.h"
-#include "ui/editor.h"
+#include "ui/main_window.h"
+#include "ui/dialogs.h"
+#include "ui/save_dialog.h"
 
 #include <functional>
 #include <string>

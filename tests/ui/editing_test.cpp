@@ -4,7 +4,8 @@
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
-#include "ui/editor.h"
+#include "ui/board_view.h"
+#include "ui/board_editing.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "core/theme.h"
 #include "export/save.h"
-#include "ui/editor.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

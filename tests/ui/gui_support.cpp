@@ -4,7 +4,9 @@
 #include "core/window_link.h"
 #include "export/save.h"
 #include "files/preferences.h"
-#include "ui/editor.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
+#include "ui/dialogs.h"
 
 #include <sys/stat.h>
 

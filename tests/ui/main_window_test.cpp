@@ -3,7 +3,9 @@
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
-#include "ui/editor.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
+#include "ui/dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/diagram_state.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
-#include "ui/editor.h"
+#include "ui/board_view.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,7 @@
 
 #include "core/diagram_state.h"
 #include "files/preferences.h"
-#include "ui/editor.h"
+#include "ui/main_window.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "tests/ui/gui_support.h"
 
 #include "core/arrow_shape.h"
-#include "ui/editor.h"
+#include "ui/screen_arrow.h"
 
 #include <climits>
 

@@ -1,0 +1,16 @@
+// Clicks on the board and the palette: placing pieces and drawing arrows.
+// Everything here runs on the GUI thread inside toolkit signal handlers.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace ui {
+
+void on_palette_clicked(GtkWidget* button, gpointer code);
+void on_arrow_clicked(GtkWidget* button, gpointer data);
+void set_palette_cursor();
+gboolean on_board_button_press(GtkWidget* widget, GdkEventButton* event, gpointer data);
+// Drops an arrow start whose record a board command or an opened file has replaced.
+void drop_stale_arrow_start();
+
+} // namespace ui

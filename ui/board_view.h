@@ -1,0 +1,24 @@
+// The board view: its backing pixmap, the square and label images of the theme, repaints.
+// Everything here runs on the GUI thread inside toolkit signal handlers.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace ui {
+
+extern GdkPixmap* backing_pixmap;
+extern GdkPixmap* square_images[32]; // indexed by SquareCode; 1..30 in use
+extern GdkPixmap* label_images[16];  // "1".."8", then "a".."h"
+extern GdkGC* white_gc;
+extern GdkGC* black_gc;
+
+void board_view_redraw(GtkWidget* widget);
+gboolean on_board_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
+gboolean on_board_expose(GtkWidget* widget, GdkEventExpose* event, gpointer data);
+void load_piece_images(GtkWidget* window);
+void load_square_images(GtkWidget* window, int code, const char* const* xpm);
+void load_label_image(GtkWidget* window, int index, const char* const* xpm);
+void reload_piece_images();
+void on_colors_clicked(GtkWidget* button, gpointer window);
+
+} // namespace ui

@@ -1,0 +1,25 @@
+// About, Help, Attention and the quit question, and what the small windows share.
+// Everything here runs on the GUI thread inside toolkit signal handlers.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+namespace ui {
+
+extern int help_window_open;
+void show_about();
+void show_help();
+gboolean on_help_closed(GtkWidget* widget, gpointer window);
+void show_attention(const std::string& message);
+void confirm_quit();
+gboolean on_main_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
+// A copy of the default style whose foreground and text are one colour in all five states.
+GtkStyle* coloured_style(guint16 red, guint16 green, guint16 blue);
+// "delete_event" handler of the small windows: destroys the window.
+gboolean on_window_delete(GtkWidget* window, GdkEvent* event, gpointer data);
+// Makes the window modal; the grab ends when it is destroyed.
+void take_grab(GtkWidget* window);
+
+} // namespace ui
