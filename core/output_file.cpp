@@ -1,7 +1,5 @@
 #include "core/output_file.h"
 
-#include "core/window_link.h"
-
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,10 +43,6 @@ OutputFile::~OutputFile() {
 
 void OutputFile::fail() {
     failed_ = true;
-    if (!reported_) {
-        reported_ = true;
-        show_attention(couldnt_create_message(target_));
-    }
 }
 
 void OutputFile::write(const void* bytes, std::size_t size) {
@@ -70,4 +64,10 @@ bool OutputFile::commit() {
     }
     fail();
     return false;
+}
+
+bool write_file_whole(const std::string& path, const void* bytes, std::size_t size) {
+    OutputFile out(path);
+    out.write(bytes, size);
+    return out.commit();
 }

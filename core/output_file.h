@@ -1,6 +1,6 @@
 // A file written whole or not at all: the bytes go to a temporary file in the target's folder,
-// which replaces the target only once everything was written and closed. A failure shows
-// "ERROR: Couldnt create <path> (disk full?)" and leaves the old file as it was.
+// which replaces the target only once everything was written and closed. A failure leaves the
+// old file as it was; it is recorded and returned, and the caller reports it.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +17,11 @@ class OutputFile {
     bool is_open() const { return stream_ != nullptr; }
     void write(const void* bytes, std::size_t size);
     void write(const std::string& text) { write(text.data(), text.size()); }
-    // Closes and renames over the target; reports and returns false on any failure.
+    // Closes and renames over the target; false on any failure, now or in an earlier write.
     bool commit();
+    // True once anything went wrong: the temporary file could not be made or written.
+    bool failed() const { return failed_; }
+    const std::string& target() const { return target_; }
 
   private:
     void fail();
@@ -26,7 +29,13 @@ class OutputFile {
     std::string temporary_;
     std::FILE* stream_ = nullptr;
     bool failed_ = false;
-    bool reported_ = false;
 };
 
+// Writes the bytes to path whole or not at all; false when the file could not be made.
+bool write_file_whole(const std::string& path, const void* bytes, std::size_t size);
+inline bool write_file_whole(const std::string& path, const std::string& bytes) {
+    return write_file_whole(path, bytes.data(), bytes.size());
+}
+
+// "ERROR: Couldnt create <path> (disk full?)\n", the message of a file that could not be written.
 std::string couldnt_create_message(const std::string& path);

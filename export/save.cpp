@@ -52,30 +52,35 @@ void build_output_paths() {
     diagram_path = stem + ".zar";
 }
 
-void copy_file(const std::string& source, const std::string& destination) {
+bool copy_file(const std::string& source, const std::string& destination) {
     std::FILE* in = std::fopen(source.c_str(), "rb");
     if (!in) {
         show_attention("ERROR: File " + source + " not found");
-        return;
+        return false;
     }
     OutputFile out(destination);
+    bool read_failed = false;
     if (out.is_open()) {
         char buffer[1000];
         std::size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.write(buffer, n);
-        // A read error would leave a truncated copy; report it as a copy that could not be made.
-        if (std::ferror(in))
-            show_attention(couldnt_create_message(destination));
-        else
-            out.commit();
+        read_failed = std::ferror(in) != 0;
     }
     std::fclose(in);
+    // A read error would leave a truncated copy; report it as a copy that could not be made.
+    if (read_failed || !out.commit()) {
+        show_attention(couldnt_create_message(destination));
+        return false;
+    }
+    return true;
 }
 
-void copy_image_set(const std::string& from_folder, const std::string& to_folder) {
+bool copy_image_set(const std::string& from_folder, const std::string& to_folder) {
     make_folder(to_folder);
+    bool all = true;
     for (const char* name : gif_image_names)
-        copy_file(from_folder + separator + name, to_folder + separator + name);
+        all = copy_file(from_folder + separator + name, to_folder + separator + name) && all;
+    return all;
 }
 
 void prepare_image_folder() {

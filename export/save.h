@@ -20,9 +20,11 @@ void build_output_paths();
 // Makes the output's image folder and copies the program's image set into it.
 void prepare_image_folder();
 // Copies the image set from one folder to another (made if missing), one message per failure.
-void copy_image_set(const std::string& from_folder, const std::string& to_folder);
-// Copies one file; reports a missing source or a destination it cannot write.
-void copy_file(const std::string& source, const std::string& destination);
+// Returns whether every image was copied.
+bool copy_image_set(const std::string& from_folder, const std::string& to_folder);
+// Copies one file; reports a missing source or a destination it cannot write, and returns
+// whether the copy was made.
+bool copy_file(const std::string& source, const std::string& destination);
 bool file_exists(const std::string& path);
 void make_folder(const std::string& path);
 

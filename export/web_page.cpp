@@ -3,6 +3,7 @@
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "core/output_file.h"
+#include "core/window_link.h"
 #include "core/theme.h"
 #include "export/save.h"
 
@@ -85,7 +86,6 @@ void write_web_page(int show_coordinates) {
     page.line("</TABLE>");
     page.line("</BODY></HTML>");
 
-    OutputFile out(web_page_path);
-    out.write(page.text());
-    out.commit();
+    if (!write_file_whole(web_page_path, page.text()))
+        show_attention(couldnt_create_message(web_page_path));
 }

@@ -75,9 +75,7 @@ void write_diagram_file(int show_coordinates) {
     }
     text += std::string("End of File") + EOL;
 
-    OutputFile out(diagram_path);
-    out.write(text);
-    out.commit();
+    if (!write_file_whole(diagram_path, text)) show_attention(couldnt_create_message(diagram_path));
 }
 
 std::string diagram_file_name(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "core/diagram_state.h"
 #include "core/output_file.h"
+#include "core/window_link.h"
 
 #include <cstdio>
 #include <cstring>
@@ -91,7 +92,6 @@ void save_preferences() {
     std::string text = SIZE_LINES[diagram.picture_size];
     text += COORDINATES_LINES[mode == NO || mode == YES ? mode : ASK];
     text += diagram.output_folder + " <==FOLDER\n";
-    OutputFile out(PREFERENCES_FILE);
-    out.write(text);
-    out.commit();
+    if (!write_file_whole(PREFERENCES_FILE, text))
+        show_attention(couldnt_create_message(PREFERENCES_FILE));
 }

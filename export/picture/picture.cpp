@@ -2,6 +2,7 @@
 
 #include "core/diagram_state.h"
 #include "core/output_file.h"
+#include "core/window_link.h"
 #include "export/picture/arrows.h"
 #include "export/picture/canvas.h"
 #include "export/picture/glyphs.h"
@@ -171,12 +172,13 @@ void write_picture(int show_coordinates) {
     compose_picture(show_coordinates);
 
     OutputFile file(picture_path);
-    if (!file.is_open()) return;
-    file.write(header, sizeof header);
-    std::uint8_t row[PICTURE_MAX_STRIDE];
-    for (int y = 1; y <= side; ++y) {
-        pack_picture_row(y, side, row);
-        file.write(row, static_cast<std::size_t>(stride));
+    if (file.is_open()) {
+        file.write(header, sizeof header);
+        std::uint8_t row[PICTURE_MAX_STRIDE];
+        for (int y = 1; y <= side; ++y) {
+            pack_picture_row(y, side, row);
+            file.write(row, static_cast<std::size_t>(stride));
+        }
     }
-    file.commit();
+    if (!file.commit()) show_attention(couldnt_create_message(picture_path));
 }
