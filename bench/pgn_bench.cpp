@@ -1,0 +1,120 @@
+// Games per second through the PGN reader on a generated file of 100,000 games, and the
+// move generator's deeper perft counts (too slow for the tests).
+#include "core/chess.h"
+#include "files/pgn.h"
+#include "files/position_fen.h"
+#include "files/san.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int GAMES = 100000;
+constexpr int DISTINCT_GAMES = 1000; // the file repeats these under other tags
+
+// Random legal games from a fixed seed, with the comments, NAGs and variations of an
+// annotated database.
+std::string movetext(std::uint32_t& seed) {
+    auto random = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    chess::Position position = chess::start_position();
+    std::string text;
+    const int length = 40 + random(80);
+    for (int ply = 0; ply < length; ++ply) {
+        chess::MoveList moves;
+        chess::legal_moves(position, moves);
+        if (moves.size == 0) break;
+        const chess::Move move = moves.moves[random(moves.size)];
+        if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
+        text += write_san(position, move) + ' ';
+        if (random(10) == 0) text += "$1 ";
+        if (random(12) == 0) text += "{A comment on this move [%cal Ge2e4]} ";
+        if (random(15) == 0) {
+            const chess::Move other = moves.moves[random(moves.size)];
+            text += "(" + write_san(position, other) + " {a side line}) ";
+        }
+        position = chess::after(position, move);
+        if (ply % 12 == 11) text += '\n';
+    }
+    return text + "*\n\n";
+}
+
+const std::string& pgn_file() {
+    static std::string path = [] {
+        const char* base = std::getenv("TMPDIR");
+        std::string folder = std::string(base && *base ? base : "/tmp") + "/veziroza-bench-XXXXXX";
+        if (!mkdtemp(folder.data())) std::abort();
+        std::uint32_t seed = 12345;
+        std::vector<std::string> texts;
+        for (int i = 0; i < DISTINCT_GAMES; ++i) texts.push_back(movetext(seed));
+        const std::string file = folder + "/games.pgn";
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < GAMES; ++i)
+            out << "[Event \"Generated\"]\n[Site \"Here\"]\n[Date \"2026.01.01\"]\n[Round \""
+                << i + 1 << "\"]\n[White \"Player " << i % 97 << "\"]\n[Black \"Player " << i % 89
+                << "\"]\n[Result \"*\"]\n\n"
+                << texts[i % DISTINCT_GAMES];
+        static const std::string removed = folder;
+        std::atexit([] {
+            if (std::system(("rm -rf '" + removed + "'").c_str()) != 0) std::perror("rm");
+        });
+        return file;
+    }();
+    return path;
+}
+
+void read_games(benchmark::State& state, bool with_moves) {
+    const std::string& file = pgn_file();
+    std::int64_t games = 0;
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        PgnReader reader(in);
+        PgnGame game;
+        while (reader.next(game, with_moves)) {
+            if (!game.error.empty()) state.SkipWithError(game.error.c_str());
+            ++games;
+        }
+    }
+    state.SetItemsProcessed(games);
+}
+
+void BM_PgnReadGamesWithMoves(benchmark::State& state) {
+    read_games(state, true);
+}
+BENCHMARK(BM_PgnReadGamesWithMoves)->Unit(benchmark::kMillisecond);
+
+void BM_PgnListGames(benchmark::State& state) {
+    read_games(state, false);
+}
+BENCHMARK(BM_PgnListGames)->Unit(benchmark::kMillisecond);
+
+void perft(benchmark::State& state, const char* fen, int depth, std::uint64_t leaves) {
+    const chess::Position position = read_position_fen(fen).position;
+    for (auto _ : state)
+        if (chess::perft(position, depth) != leaves) state.SkipWithError("wrong count");
+    state.SetItemsProcessed(static_cast<std::int64_t>(leaves) * state.iterations());
+}
+
+void BM_PerftStartDepth6(benchmark::State& state) {
+    perft(state, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 119060324);
+}
+BENCHMARK(BM_PerftStartDepth6)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_PerftKiwipeteDepth5(benchmark::State& state) {
+    perft(state, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5,
+          193690690);
+}
+BENCHMARK(BM_PerftKiwipeteDepth5)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,284 @@
+#include "files/pgn.h"
+
+#include "files/position_fen.h"
+#include "files/san.h"
+
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr std::size_t BUFFER_SIZE = 1 << 16;
+// What is kept of over-long pieces; the rest is read past.
+constexpr std::size_t MAX_TAG_NAME = 64;
+constexpr std::size_t MAX_TAG_VALUE = 255;
+constexpr std::size_t MAX_TAGS = 100;
+constexpr std::size_t MAX_SYMBOL = 32;
+constexpr std::size_t MAX_COMMAND = 1024; // a "[%...]" command inside a comment
+constexpr int MAX_ARROWS_PER_PLY = MAX_ARROWS;
+
+bool is_symbol_char(int c) {
+    return std::isalnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' ||
+           c == '-' || c == '/';
+}
+
+bool is_result(const std::string& s) {
+    return s == "1-0" || s == "0-1" || s == "1/2-1/2";
+}
+
+bool all_digits(const std::string& s) {
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool is_square(const char* s) {
+    return s[0] >= 'a' && s[0] <= 'h' && s[1] >= '1' && s[1] <= '8';
+}
+int square_of(const char* s) {
+    return chess::square_at(s[0] - 'a', s[1] - '0');
+}
+
+} // namespace
+
+std::string PgnGame::tag(const std::string& name) const {
+    for (const auto& t : tags)
+        if (t.first == name) return t.second;
+    return "";
+}
+
+chess::Position PgnGame::position_after(int ply) const {
+    chess::Position position = start;
+    for (int i = 0; i < ply && i < plies(); ++i) position = chess::after(position, moves[i]);
+    return position;
+}
+
+std::vector<std::string> PgnGame::san_after(int ply) const {
+    std::vector<std::string> sans;
+    chess::Position position = position_after(ply);
+    for (int i = ply < 0 ? 0 : ply; i < plies(); ++i) {
+        sans.push_back(write_san(position, moves[i]));
+        position = chess::after(position, moves[i]);
+    }
+    return sans;
+}
+
+std::string PgnGame::move_number(int index) const {
+    const int half = index + (start.side == chess::BLACK ? 1 : 0);
+    return std::to_string(start.fullmove_number + half / 2) + (half % 2 ? "..." : ".");
+}
+
+PgnReader::PgnReader(std::istream& in) : in_(in), buffer_(BUFFER_SIZE) {}
+
+int PgnReader::peek() {
+    if (pos_ == end_) {
+        if (!in_) return -1;
+        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        end_ = static_cast<std::size_t>(in_.gcount());
+        pos_ = 0;
+        if (end_ == 0) return -1;
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int PgnReader::get() {
+    const int c = peek();
+    if (c >= 0) {
+        ++pos_;
+        line_start_ = c == '\n';
+    }
+    return c;
+}
+
+void PgnReader::skip_line() {
+    for (int c = get(); c >= 0 && c != '\n'; c = get()) {
+    }
+}
+
+// After the "[": the name, the quoted value (with \" and \\ escapes), up to the "]". A tag
+// that never closes ends with its line.
+void PgnReader::read_tag(std::string& name, std::string& value) {
+    int c;
+    while ((c = peek()) == ' ' || c == '\t') get();
+    while ((c = peek()) >= 0 && is_symbol_char(c)) {
+        get();
+        if (name.size() < MAX_TAG_NAME) name += static_cast<char>(c);
+    }
+    while ((c = peek()) == ' ' || c == '\t') get();
+    if (peek() == '"') {
+        get();
+        while ((c = get()) >= 0 && c != '"' && c != '\n') {
+            if (c == '\\' && (peek() == '"' || peek() == '\\')) c = get();
+            if (value.size() < MAX_TAG_VALUE) value += static_cast<char>(c);
+        }
+        if (c == '\n') return;
+    }
+    while ((c = peek()) >= 0 && c != ']' && c != '\n') get();
+    if (c == ']') get();
+}
+
+void PgnReader::read_symbol(std::string& symbol) {
+    int c;
+    while ((c = peek()) >= 0 && is_symbol_char(c)) {
+        get();
+        if (symbol.size() < MAX_SYMBOL) symbol += static_cast<char>(c);
+    }
+}
+
+// A "[#]" diagram mark or a "[%cal ...]" arrow list, for the position after the moves so far.
+void PgnReader::note_comment_command(const std::string& command, PgnGame& game) {
+    const std::size_t i = command.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return;
+    const int ply = game.plies();
+    if (command[i] == '#' && command.find_first_not_of(" \t\r\n", i + 1) == std::string::npos) {
+        if (game.diagram_plies.empty() || game.diagram_plies.back() != ply)
+            game.diagram_plies.push_back(ply);
+        return;
+    }
+    if (command.compare(i, 4, "%cal") != 0) return;
+    int count = 0;
+    for (auto it = game.arrows.rbegin(); it != game.arrows.rend() && it->ply == ply; ++it) ++count;
+    std::size_t p = i + 4;
+    while (p < command.size()) {
+        const std::size_t start = command.find_first_not_of(" ,\t\r\n", p);
+        if (start == std::string::npos) break;
+        std::size_t stop = command.find_first_of(" ,\t\r\n", start);
+        if (stop == std::string::npos) stop = command.size();
+        const std::string item = command.substr(start, stop - start);
+        // "Ge2e4": a colour letter and two squares; the colour is not kept.
+        const char* squares = item.size() == 5 && std::isalpha(static_cast<unsigned char>(item[0]))
+                                  ? item.c_str() + 1
+                              : item.size() == 4 ? item.c_str()
+                                                 : nullptr;
+        if (squares && is_square(squares) && is_square(squares + 2) && count < MAX_ARROWS_PER_PLY &&
+            square_of(squares) != square_of(squares + 2)) {
+            game.arrows.push_back({ply, square_of(squares), square_of(squares + 2)});
+            ++count;
+        }
+        p = stop;
+    }
+}
+
+// Reads a comment up to its end character, looking only at the bracketed commands in it;
+// `depth` > 0 means it belongs to a variation and is passed over.
+void PgnReader::read_comment(int end, PgnGame& game, int depth) {
+    std::string command;
+    bool in_command = false;
+    for (int c = get(); c >= 0 && c != end; c = get()) {
+        if (depth > 0) continue;
+        if (c == '[') {
+            in_command = true;
+            command.clear();
+        } else if (in_command && c == ']') {
+            note_comment_command(command, game);
+            in_command = false;
+        } else if (in_command) {
+            if (command.size() < MAX_COMMAND) command += static_cast<char>(c);
+        }
+    }
+}
+
+bool PgnReader::next(PgnGame& game, bool with_moves) {
+    game.tags.clear();
+    game.moves.clear();
+    game.diagram_plies.clear();
+    game.arrows.clear();
+    game.result = "*";
+    game.error.clear();
+    game.start = chess::start_position();
+    game.number = ++games_;
+    chess::Position position = game.start;
+    bool seen = false, in_moves = false;
+    bool passing = !with_moves; // the moves are not wanted, or a bad one ended them
+    int depth = 0;
+    auto add_tag = [&](const std::string& name, const std::string& value) {
+        if (game.tags.size() < MAX_TAGS) game.tags.emplace_back(name, value);
+        seen = true;
+        if (name != "FEN") return;
+        const PositionReading reading = read_position_fen(value);
+        if (reading.ok) {
+            game.start = position = reading.position;
+        } else {
+            game.error = "game " + std::to_string(game.number) + ": the FEN tag: " + reading.error;
+            passing = true;
+        }
+    };
+    if (pending_tag_) {
+        pending_tag_ = false;
+        add_tag(pending_name_, pending_value_);
+    }
+    std::string symbol;
+    for (int c = peek(); c >= 0; c = peek()) {
+        if (c == '%' && line_start_) {
+            skip_line();
+            continue;
+        }
+        if (c == '[') {
+            if (in_moves) break; // the next game's tags
+            get();
+            std::string name, value;
+            read_tag(name, value);
+            if (name.empty()) continue;
+            bool repeated = false;
+            for (const auto& t : game.tags) repeated |= t.first == name;
+            if (repeated) { // a game with no movetext: this tag starts the next one
+                pending_tag_ = true;
+                pending_name_ = name;
+                pending_value_ = value;
+                break;
+            }
+            add_tag(name, value);
+            continue;
+        }
+        get();
+        // Bytes beyond ASCII (a byte-order mark, say) are no movetext.
+        if (std::isspace(c) || c >= 0x80) continue;
+        in_moves = seen = true;
+        if (c == '{' || c == ';') {
+            read_comment(c == '{' ? '}' : '\n', game, depth > 0 || passing ? 1 : 0);
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (depth > 0) --depth;
+        } else if (c == '*') {
+            if (depth == 0) break;
+        } else if (std::isalnum(c)) {
+            symbol.assign(1, static_cast<char>(c));
+            read_symbol(symbol);
+            if (depth > 0 || all_digits(symbol)) continue;
+            if (is_result(symbol)) {
+                game.result = symbol;
+                break;
+            }
+            if (passing) continue;
+            auto where = [&] {
+                return "game " + std::to_string(game.number) + ", move " +
+                       game.move_number(game.plies()) + " " + symbol + ": ";
+            };
+            if (game.plies() >= MAX_PLIES) {
+                game.error = where() + "more than " + std::to_string(MAX_PLIES) + " half-moves";
+                passing = true;
+                continue;
+            }
+            const SanReading san = read_san(position, symbol);
+            if (!san.ok) {
+                game.error = where() + san.error;
+                passing = true;
+                continue;
+            }
+            game.moves.push_back(san.move);
+            position = chess::after(position, san.move);
+        }
+        // "$12" NAGs lose their number as a symbol of digits; ".", "!", "?" and any other
+        // character are passed over.
+    }
+    if (!seen) --games_;
+    return seen;
+}
+
+bool read_pgn_text(const std::string& text, PgnGame& game) {
+    std::istringstream in(text);
+    PgnReader reader(in);
+    return reader.next(game);
+}

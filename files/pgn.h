@@ -1,0 +1,71 @@
+// Games in PGN, as real-world files hold them: several games, tag pairs (with FEN and SetUp),
+// comments, variations, NAGs, suffixes and results. The reader keeps one game at a time and
+// never holds a whole comment or tag line, so a file of any size reads in bounded memory.
+#pragma once
+
+#include "core/chess.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// An arrow of a "[%cal Ge2e4,Rd7d5]" comment, between chess squares; its colour is not kept.
+struct PgnArrow {
+    int ply;      // the position it stands with: after this many half-moves
+    int from, to; // chess squares
+};
+
+struct PgnGame {
+    int number = 0; // 1 for the first game of the file
+    std::vector<std::pair<std::string, std::string>> tags;
+    chess::Position start;          // the standard start, or the FEN tag's position
+    std::vector<chess::Move> moves; // the main line up to its last good move
+    std::vector<int> diagram_plies; // plies whose comment holds the diagram mark "[#]"
+    std::vector<PgnArrow> arrows;
+    std::string result = "*";
+    std::string error; // empty when the whole game was read
+
+    // The value of a tag, empty when the game has none.
+    std::string tag(const std::string& name) const;
+    int plies() const { return static_cast<int>(moves.size()); }
+    // The position after the first `ply` half-moves (0 = the start), clamped to the game.
+    chess::Position position_after(int ply) const;
+    // The SAN of every move after the first `ply` half-moves.
+    std::vector<std::string> san_after(int ply) const;
+    // The move number and "." or "..." of half-move `index` (0 = the first), as in "12..."
+    std::string move_number(int index) const;
+};
+
+class PgnReader {
+  public:
+    explicit PgnReader(std::istream& in);
+    // Reads the next game into `game`; false when the file holds no more. Without moves only
+    // the tags are kept and the movetext is passed over.
+    bool next(PgnGame& game, bool with_moves = true);
+
+    // Far more than any game played; a longer main line is an error, not a memory hog.
+    static constexpr int MAX_PLIES = 100000;
+
+  private:
+    int get();
+    int peek();
+    void skip_line();
+    void read_tag(std::string& name, std::string& value);
+    void read_comment(int end, PgnGame& game, int depth);
+    void read_symbol(std::string& symbol);
+    void note_comment_command(const std::string& command, PgnGame& game);
+
+    std::istream& in_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0, end_ = 0;
+    bool line_start_ = true;
+    int games_ = 0;
+    // A tag read ahead that belongs to the next game.
+    bool pending_tag_ = false;
+    std::string pending_name_, pending_value_;
+};
+
+// The first game of a text, as pasted; false when the text holds no game.
+bool read_pgn_text(const std::string& text, PgnGame& game);

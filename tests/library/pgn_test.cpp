@@ -1,0 +1,169 @@
+// The PGN reader on files with every construct of real-world files, hostile ones included.
+#include "files/pgn.h"
+#include "files/position_fen.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// Three games: a full one with every construct, one set up from a FEN, one broken.
+const char THREE_GAMES[] =
+    "[Event \"Club \\\"Open\\\"\"]\n"
+    "[Site \"Here\"]\n"
+    "[Date \"2024.05.01\"]\n"
+    "[Round \"3\"]\n"
+    "[White \"Anna\"]\n"
+    "[Black \"Ben\"]\n"
+    "[Result \"1-0\"]\n"
+    "\n"
+    "% an escaped line: 1. h4\n"
+    "{Before the first move [%cal Ge2e4]} 1. e4 e5 2. Nf3!? d6 $1 3. d4 {The centre [#]}\n"
+    "(3. Bc4 Be7 (3... Nf6 {[%cal Rf6e4]} 4. Ng5 (4. d3)) 4. c3) 3... Bg4; a line comment (\n"
+    "4. dxe5 Bxf3 5. Qxf3 dxe5 6. Bc4 Nf6 7. Qb3 Qe7 8. Nc3 c6 {[%cal Gc6c5,Rb7b5] [%csl Gd5]}\n"
+    "9. Bg5 b5?! 10. Nxb5! cxb5 11. Bxb5+ Nbd7 12. O-O-O Rd8 13. Rxd7 Rxd7 14. Rd1 Qe6\n"
+    "15. Bxd7+ Nxd7 16. Qb8+ Nxb8 17. Rd8# 1-0\n"
+    "\n"
+    "[Event \"Study\"]\n"
+    "[SetUp \"1\"]\n"
+    "[FEN \"4k3/P7/8/8/8/8/8/4K3 w - - 0 40\"]\n"
+    "\n"
+    "40. a8=Q+ Kd7 41. Qb7+ 1/2-1/2\n"
+    "\n"
+    "[Event \"Broken\"]\n"
+    "[White \"Cleo\"]\n"
+    "\n"
+    "1. d4 d5 2. c4 e6 3. Nc3 Nf6 4. Bg5 Be7 5. e3 O-O 6. Nf3 Nbd7 7. Qe2 Qe1 8. a3 *\n";
+
+std::vector<PgnGame> read_all(const std::string& text, bool with_moves = true) {
+    std::istringstream in(text);
+    PgnReader reader(in);
+    std::vector<PgnGame> games;
+    PgnGame game;
+    while (reader.next(game, with_moves)) games.push_back(game);
+    return games;
+}
+
+TEST(Pgn, ReadsEveryConstructOfAFullGame) {
+    const std::vector<PgnGame> games = read_all(THREE_GAMES);
+    ASSERT_EQ(games.size(), 3u);
+    const PgnGame& g = games[0];
+    EXPECT_EQ(g.number, 1);
+    EXPECT_EQ(g.tag("Event"), "Club \"Open\"");
+    EXPECT_EQ(g.tag("White"), "Anna");
+    EXPECT_EQ(g.tag("Round"), "3");
+    EXPECT_EQ(g.tag("Nothing"), "");
+    EXPECT_EQ(g.error, "");
+    EXPECT_EQ(g.result, "1-0");
+    EXPECT_EQ(g.plies(), 33);
+    // Variations are skipped, so after 3. d4 comes 3... Bg4.
+    const std::vector<std::string> sans = g.san_after(5);
+    ASSERT_GE(sans.size(), 3u);
+    EXPECT_EQ(sans[0], "Bg4");
+    EXPECT_EQ(sans[1], "dxe5");
+    EXPECT_EQ(sans.back(), "Rd8#");
+    EXPECT_EQ(write_position_fen(g.position_after(6)),
+              "rn1qkbnr/ppp2ppp/3p4/4p3/3PP1b1/5N2/PPP2PPP/RNBQKB1R w KQkq - 1 4");
+    EXPECT_EQ(write_position_fen(g.position_after(g.plies())),
+              "1n1Rkb1r/p4ppp/4q3/4p1B1/4P3/8/PPP2PPP/2K5 b k - 1 17");
+    EXPECT_EQ(g.diagram_plies, std::vector<int>{5});
+    // Arrows before the first move stand with the start; those inside variations are not kept.
+    ASSERT_EQ(g.arrows.size(), 3u);
+    EXPECT_EQ(g.arrows[0].ply, 0);
+    EXPECT_EQ(g.arrows[0].from, chess::square_at(4, 2));
+    EXPECT_EQ(g.arrows[0].to, chess::square_at(4, 4));
+    EXPECT_EQ(g.arrows[1].ply, 16);
+    EXPECT_EQ(g.arrows[1].from, chess::square_at(2, 6));
+    EXPECT_EQ(g.arrows[2].to, chess::square_at(1, 5));
+    EXPECT_EQ(g.move_number(0), "1.");
+    EXPECT_EQ(g.move_number(5), "3...");
+}
+
+TEST(Pgn, StartsFromTheFenTag) {
+    const PgnGame g = read_all(THREE_GAMES)[1];
+    EXPECT_EQ(g.error, "");
+    EXPECT_EQ(g.result, "1/2-1/2");
+    EXPECT_EQ(g.plies(), 3);
+    EXPECT_EQ(g.move_number(0), "40.");
+    EXPECT_EQ(g.move_number(1), "40...");
+    EXPECT_EQ(write_position_fen(g.position_after(3)), "8/1Q1k4/8/8/8/8/8/4K3 b - - 2 41");
+}
+
+TEST(Pgn, BrokenGameKeepsItsGoodMovesAndNamesTheBadOne) {
+    const PgnGame g = read_all(THREE_GAMES)[2];
+    EXPECT_EQ(g.plies(), 13);
+    EXPECT_EQ(g.error, "game 3, move 7... Qe1: not a legal move in this position");
+    EXPECT_EQ(g.tag("White"), "Cleo");
+}
+
+TEST(Pgn, TagsOnlyListsTheGamesWithoutTheirMoves) {
+    const std::vector<PgnGame> games = read_all(THREE_GAMES, false);
+    ASSERT_EQ(games.size(), 3u);
+    for (const PgnGame& g : games) EXPECT_EQ(g.plies(), 0);
+    EXPECT_EQ(games[0].result, "1-0");
+    EXPECT_EQ(games[2].tag("Event"), "Broken");
+    EXPECT_EQ(games[2].error, "");
+}
+
+TEST(Pgn, ToleratesWhatRealFilesHold) {
+    const struct {
+        const char* what;
+        const char* text;
+        int games;
+        int plies; // of the last game
+        const char* error;
+    } cases[] = {
+        {"no tags, no result", "1.e4 e5 2.Nf3", 1, 3, ""},
+        {"moves with numbers glued on", "1.e4 1...e5 2.Nf3 2...Nc6", 1, 4, ""},
+        {"CR LF line ends and a BOM", "\xEF\xBB\xBF[White \"A\"]\r\n\r\n1. e4 e5 *\r\n", 1, 2, ""},
+        {"games without results", "[Event \"a\"]\n1. e4\n[Event \"b\"]\n1. d4 d5\n", 2, 2, ""},
+        {"tag-only games", "[Event \"a\"]\n[Event \"b\"]\n[Event \"c\"]\n", 3, 0, ""},
+        {"a tag line with no end", "[Event \"never closes\n1. e4 e5 *", 1, 2, ""},
+        {"unclosed variation", "1. e4 (1. d4 d5 2. c4\n[Event \"b\"]\n1. c4 *", 2, 1, ""},
+        {"unclosed brace eats the rest", "1. e4 {never closed 2. d4", 1, 1, ""},
+        {"comment brace in a variation", "1. e4 (1. d4 {)} d5) e5 *", 1, 2, ""},
+        {"promotion and mate", "[FEN \"7k/P7/8/8/8/8/8/K7 w - - 0 1\"]\n1. a8=Q# 1-0", 1, 1, ""},
+        {"a bad FEN tag", "[FEN \"8/8/8 w\"]\n1. e4 *", 1, 0, "game 1: the FEN tag: "},
+        {"a move too long to keep",
+         "1. e4 Nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxf6 *", 1, 1,
+         "game 1, move 1... Nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx: "},
+        {"nothing", "  \n\n", 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PgnGame> games = read_all(c.text);
+        ASSERT_EQ(static_cast<int>(games.size()), c.games) << c.what;
+        if (games.empty()) continue;
+        EXPECT_EQ(games.back().plies(), c.plies) << c.what;
+        EXPECT_EQ(games.back().error.substr(0, std::string(c.error).size()), c.error)
+            << c.what << ": " << games.back().error;
+    }
+}
+
+TEST(Pgn, HostileFilesReadInBoundedMemory) {
+    // 10 MB comment, 10,000-deep variations, a 10 MB tag line without end, a 10 MB symbol.
+    const std::string ten_mb(10 << 20, 'x');
+    const std::string deep = std::string(10000, '(') + "1. d4" + std::string(10000, ')');
+    const std::string texts[] = {
+        "1. e4 {" + ten_mb + "} e5 *",         "1. e4 " + deep + " e5 *",
+        "[Event \"" + ten_mb + "\n1. e4 e5 *", "[Event \"a\"]\n1. e4 e" + ten_mb + " *",
+        "1. e4 {[%cal " + ten_mb + "]} e5 *",
+    };
+    const int plies[] = {2, 2, 2, 1, 2};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const std::vector<PgnGame> games = read_all(texts[i]);
+        ASSERT_EQ(games.size(), 1u) << i;
+        EXPECT_EQ(games[0].plies(), plies[i]) << i;
+        for (const auto& tag : games[0].tags) EXPECT_LE(tag.second.size(), 255u);
+        EXPECT_LE(games[0].error.size(), 200u);
+    }
+}
+
+TEST(Pgn, ReadsTheFirstGameOfAPastedText) {
+    PgnGame game;
+    ASSERT_TRUE(read_pgn_text("1. f3 e5 2. g4 Qh4#", game));
+    EXPECT_EQ(game.plies(), 4);
+    EXPECT_FALSE(read_pgn_text(" \n ", game));
+}
+
+} // namespace
