@@ -54,6 +54,13 @@ chess::Position PgnGame::position_after(int ply) const {
     return position;
 }
 
+std::vector<PgnArrow> PgnGame::arrows_at(int ply) const {
+    std::vector<PgnArrow> found;
+    for (const PgnArrow& arrow : arrows)
+        if (arrow.ply == ply) found.push_back(arrow);
+    return found;
+}
+
 std::vector<std::string> PgnGame::san_after(int ply) const {
     std::vector<std::string> sans;
     chess::Position position = position_after(ply);

@@ -32,6 +32,8 @@ struct PgnGame {
     int plies() const { return static_cast<int>(moves.size()); }
     // The position after the first `ply` half-moves (0 = the start), clamped to the game.
     chess::Position position_after(int ply) const;
+    // The arrows of the comments that stand with the position after `ply` half-moves.
+    std::vector<PgnArrow> arrows_at(int ply) const;
     // The SAN of every move after the first `ply` half-moves.
     std::vector<std::string> san_after(int ply) const;
     // The move number and "." or "..." of half-move `index` (0 = the first), as in "12..."

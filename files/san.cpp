@@ -58,7 +58,7 @@ bool parse(std::string_view s, Wanted& w, std::string& error) {
         }
     }
     if (s.size() < 2 || !is_file(s[s.size() - 2]) || !is_rank(s.back()))
-        return error = "no target square", false;
+        return error = "not a move in algebraic notation", false;
     w.to = chess::square_at(s[s.size() - 2] - 'a', s.back() - '0');
     s.remove_suffix(2);
     if (!s.empty() && std::strchr("x:-", s.back())) s.remove_suffix(1);

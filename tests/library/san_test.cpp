@@ -69,7 +69,7 @@ TEST(San, HardCases) {
         {"capture mark not required", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "ed5", "e4d5"},
         {"pawn push", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e4", "e2e4"},
         {"garbage", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "Xe4", "error: not a move"},
-        {"no square", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "N", "error: no target square"},
+        {"no square", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "N", "error: not a move"},
     };
     for (const auto& c : cases) {
         const std::string got = read(c.fen, c.san);
