@@ -6,6 +6,7 @@
 #include "ui/open_dialog.h"
 #include "ui/save_dialog.h"
 #include "ui/preferences_dialog.h"
+#include "ui/window_icon.h"
 
 #include "core/diagram_state.h"
 #include "core/theme.h"
@@ -222,6 +223,7 @@ void install_editor_window_link() {
 
 void build_main_window() {
     install_editor_window_link();
+    set_window_icons();
     backing_pixmap = nullptr;
     set_start_position();
     main_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
