@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The files a desktop installation reads, checked by the tools that read them: the desktop entry,
+# the MIME entry, both manual pages, and the bash completion run in bash. Every option that
+# `veziroza-render --help` lists must be in its manual page and offered by the completion.
+#   install_files_test.sh SOURCE_DIR RENDERER
+set -uo pipefail
+src=$1
+render=$2
+files=$src/assets/install
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+
+desktop-file-validate "$files/veziroza.desktop" || fail "desktop-file-validate veziroza.desktop"
+xmllint --noout "$files/veziroza.xml" || fail "xmllint veziroza.xml"
+for page in veziroza.1 veziroza-render.1; do
+  warnings=$(groff -ww -z -man "$files/$page" 2>&1)
+  [ -z "$warnings" ] || fail "groff -ww on $page: $warnings"
+  text=$(MANWIDTH=80 man -l "$files/$page" 2>&1) || fail "man -l $page"
+  for section in NAME SYNOPSIS DESCRIPTION FILES "SEE ALSO"; do
+    grep -q "^$section" <<<"$text" || fail "$page has no $section section"
+  done
+done
+grep -q '^EXIT STATUS' <<<"$(MANWIDTH=80 man -l "$files/veziroza-render.1")" ||
+  fail "veziroza-render.1 has no EXIT STATUS section"
+
+# The renderer's options as its help lists them: words starting with "-" at the start of a
+# help line or after a blank or "|".
+help=$("$render" --help) || fail "$render --help"
+mapfile -t options < <(grep -oE '(^|[ |])--?[a-z][a-z0-9-]*' <<<"$help" | sed -E 's/^[ |]//' | sort -u)
+[ ${#options[@]} -ge 10 ] || fail "only ${#options[@]} options found in --help"
+# Options whose value is a file: "--zar FILE", "--out-dir DIR".
+mapfile -t file_options < <(grep -oE '(^|[ |])--?[a-z][a-z0-9-]*[ =][A-Z.]*(FILE|DIR|FOLDER)' <<<"$help" |
+  sed -E 's/^[ |]//; s/[ =].*//' | sort -u)
+
+# The completion, run in bash as bash runs it for a Tab after "$@".
+complete_words() {
+  (cd "$work" && bash -c '
+    source "$0"
+    COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=()
+    _veziroza_render
+    printf "%s\n" "${COMPREPLY[@]}" | sort' "$files/veziroza-render.bash" veziroza-render "$@")
+}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+touch "$work/a.zar" "$work/b.htm" "$work/c.bmp" "$work/d.txt" "$work/e.svg" "$work/f.pdf" \
+  "$work/g.png" "$work/h.pgn"
+mkdir "$work/folder"
+
+offered=$(complete_words -)
+for option in "${options[@]}"; do
+  grep -qxF -- "$option" <<<"$offered" ||
+    fail "the completion does not offer $option: add it to assets/install/veziroza-render.bash"
+  grep -qF -- "${option//-/\\-}" "$files/veziroza-render.1" ||
+    fail "veziroza-render.1 does not describe $option: add it to assets/install/veziroza-render.1"
+done
+for option in $offered; do
+  printf '%s\n' "${options[@]}" | grep -qxF -- "$option" ||
+    fail "the completion offers $option, which --help does not list"
+done
+
+# After an option that names a file: the folders and the files with its extension.
+for option in "${file_options[@]}"; do
+  ext=$(bash -c 'source "$0"; printf "%s" "${_veziroza_render_files[$1]-none}"' \
+    "$files/veziroza-render.bash" "$option")
+  # An output option named after its format ("--bmp FILE") takes files of that extension.
+  if [[ $option =~ ^--([a-z]{3})$ && $ext != none && $ext != "${BASH_REMATCH[1]}" ]]; then
+    fail "$option offers files of extension \"$ext\""
+  fi
+  case $ext in
+  none) fail "$option takes a file: give its extension in _veziroza_render_files" ;;
+  /) expected="folder" ;;
+  "") expected=$(cd "$work" && ls) ;;
+  *) expected=$(printf 'folder\n%s\n' "$(cd "$work" && ls -- *."$ext" 2>/dev/null)" | sed '/^$/d' | sort) ;;
+  esac
+  [ "$ext" = none ] && continue
+  got=$(complete_words "$option" "")
+  [ "$got" = "$expected" ] || fail "after $option: offered [$got], expected [$expected]"
+  got=$(complete_words "$option" = "")
+  [ "$got" = "$expected" ] || fail "after $option=: offered [$got], expected [$expected]"
+done
+[ "$(complete_words "")" = "$(printf 'a.zar\nfolder')" ] || fail "the diagram file: $(complete_words "")"
+[ "$(complete_words --size m)" = medium ] || fail "--size m: $(complete_words --size m)"
+[ "$(complete_words --dot e | wc -l)" = 8 ] || fail "--dot e: $(complete_words --dot e)"
+
+[ $failed -eq 0 ] && echo "install files: all checks passed"
+exit $failed
