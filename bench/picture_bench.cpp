@@ -1,10 +1,16 @@
-// The picture of the start position with eight arrows and coordinates, composed and packed into
-// file rows, beside a baseline that only clears the raster and packs it.
+// The picture of the start position with eight arrows and coordinates, composed, encoded and
+// written with one call, beside a baseline that only fills the same number of bytes and writes
+// them: the ratio of the two is what composing and packing cost over the bare output.
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "export/picture/picture.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,35 +26,60 @@ void set_start_position_with_arrows() {
                                                  square_centre_x(m[2]), square_centre_y(m[3])};
 }
 
-void pack_all_rows(int side, std::uint8_t* sink) {
-    std::uint8_t row[PICTURE_MAX_STRIDE];
-    for (int y = 1; y <= side; ++y) {
-        pack_picture_row(y, side, row);
-        sink[y % 4] ^= row[y % PICTURE_MAX_STRIDE];
+// A file in the temporary folder that each iteration overwrites from its start, so that the
+// write costs what a write of fresh file contents into the page cache costs.
+class ScratchFile {
+  public:
+    ScratchFile() {
+        char name[] = "/tmp/veziroza-bench-XXXXXX";
+        fd_ = mkstemp(name);
+        if (fd_ < 0) std::abort();
+        unlink(name);
     }
-}
+    ~ScratchFile() { close(fd_); }
+    void write_at_start(const std::uint8_t* bytes, std::size_t size) {
+        if (pwrite(fd_, bytes, size, 0) != static_cast<ssize_t>(size)) std::abort();
+    }
 
-void BM_ComposeAndPack(benchmark::State& state) {
+  private:
+    int fd_;
+};
+
+void BM_ComposeEncodeWrite(benchmark::State& state) {
     set_start_position_with_arrows();
-    std::uint8_t sink[4] = {};
-    const int side = picture_side(1);
+    ScratchFile file;
+    static std::uint8_t bytes[PICTURE_MAX_FILE_SIZE];
     for (auto _ : state) {
         compose_picture(1);
-        pack_all_rows(side, sink);
-        benchmark::DoNotOptimize(sink);
+        const std::size_t size = encode_bmp(picture_side(1), picture_resolution(), bytes);
+        file.write_at_start(bytes, size);
     }
 }
-BENCHMARK(BM_ComposeAndPack);
+BENCHMARK(BM_ComposeEncodeWrite);
 
-void BM_ClearAndPackOnly(benchmark::State& state) {
-    std::uint8_t sink[4] = {};
-    const int side = picture_side(1);
+void BM_ComposeEncode(benchmark::State& state) {
+    set_start_position_with_arrows();
+    static std::uint8_t bytes[PICTURE_MAX_FILE_SIZE];
     for (auto _ : state) {
-        clear_picture(side);
-        pack_all_rows(side, sink);
-        benchmark::DoNotOptimize(sink);
+        compose_picture(1);
+        benchmark::DoNotOptimize(encode_bmp(picture_side(1), picture_resolution(), bytes));
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ClearAndPackOnly);
+BENCHMARK(BM_ComposeEncode);
+
+// The floor: the same number of bytes set by memset and written the same way.
+void BM_MemsetWrite(benchmark::State& state) {
+    ScratchFile file;
+    static std::uint8_t bytes[PICTURE_MAX_FILE_SIZE];
+    const std::size_t size = picture_file_size(picture_side(1));
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(bytes, ++value, size);
+        benchmark::ClobberMemory();
+        file.write_at_start(bytes, size);
+    }
+}
+BENCHMARK(BM_MemsetWrite);
 
 } // namespace

@@ -50,15 +50,6 @@ const LabelSlot labels_flipped[16] = {
     {glyph_label_1, 20, 564},
 };
 
-void put_u16(std::uint8_t* at, std::uint32_t value) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-void put_u32(std::uint8_t* at, std::uint32_t value) {
-    put_u16(at, value);
-    put_u16(at + 2, value >> 16);
-}
-
 // Board-view pixels to a view square, as the screen lays the squares out; done in a wider type
 // because a diagram file may hold any int.
 int view_column_of_pixel(int x) {
@@ -116,10 +107,6 @@ int picture_side(int show_coordinates) {
     return show_coordinates == 1 ? 624 : 592;
 }
 
-int picture_stride(int side) {
-    return ((side - 1) / 32 + 1) * 4;
-}
-
 // Row 0 and column 0 are cleared as well: nothing draws there, and the coordinate shift copies
 // from them.
 void clear_picture(int side) {
@@ -138,47 +125,20 @@ void compose_picture(int show_coordinates) {
     }
 }
 
-void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side) {
-    const std::uint32_t image_size = static_cast<std::uint32_t>(picture_stride(side) * side);
-    const std::uint32_t resolution = resolution_of_size[diagram.picture_size];
-    std::memset(header, 0, PICTURE_HEADER_SIZE);
-    header[0] = 'B';
-    header[1] = 'M';
-    put_u32(header + 2, PICTURE_HEADER_SIZE + image_size);
-    put_u32(header + 10, PICTURE_HEADER_SIZE);
-    put_u32(header + 14, 40);
-    put_u32(header + 18, static_cast<std::uint32_t>(side));
-    put_u32(header + 22, static_cast<std::uint32_t>(side));
-    put_u16(header + 26, 1);
-    put_u16(header + 28, 1);
-    put_u32(header + 34, image_size);
-    put_u32(header + 38, resolution);
-    put_u32(header + 42, resolution);
-    // Palette: entry 0 black, entry 1 white.
-    header[58] = header[59] = header[60] = 255;
+std::uint32_t picture_resolution() {
+    return resolution_of_size[diagram.picture_size];
 }
 
-void pack_picture_row(int y, int side, std::uint8_t row[PICTURE_MAX_STRIDE]) {
-    std::memset(row, 0, PICTURE_MAX_STRIDE);
-    for (int j = 0; j < side; ++j)
-        if (canvas_cell(j + 1, y) == 0) row[j / 8] |= static_cast<std::uint8_t>(0x80 >> (j % 8));
+void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side) {
+    fill_bmp_header(header, side, picture_resolution());
 }
 
 void write_picture(int show_coordinates) {
     const int side = picture_side(show_coordinates);
-    const int stride = picture_stride(side);
-    std::uint8_t header[PICTURE_HEADER_SIZE];
-    fill_picture_header(header, side);
     compose_picture(show_coordinates);
+    std::uint8_t bytes[PICTURE_MAX_FILE_SIZE];
+    const std::size_t size = encode_bmp(side, picture_resolution(), bytes);
 
-    OutputFile file(picture_path);
-    if (file.is_open()) {
-        file.write(header, sizeof header);
-        std::uint8_t row[PICTURE_MAX_STRIDE];
-        for (int y = 1; y <= side; ++y) {
-            pack_picture_row(y, side, row);
-            file.write(row, static_cast<std::size_t>(stride));
-        }
-    }
-    if (!file.commit()) show_attention(couldnt_create_message(picture_path));
+    if (!write_file_whole(picture_path, bytes, size))
+        show_attention(couldnt_create_message(picture_path));
 }
