@@ -83,3 +83,17 @@ void BM_MemsetWrite(benchmark::State& state) {
 BENCHMARK(BM_MemsetWrite);
 
 } // namespace
+
+namespace {
+// Packing alone, on the composed picture.
+void BM_Encode(benchmark::State& state) {
+    set_start_position_with_arrows();
+    compose_picture(1);
+    static std::uint8_t bytes[PICTURE_MAX_FILE_SIZE];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(encode_bmp(picture_side(1), picture_resolution(), bytes));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Encode);
+} // namespace

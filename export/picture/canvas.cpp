@@ -1,6 +1,7 @@
 #include "export/picture/canvas.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
@@ -11,6 +12,8 @@ std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
 #endif
 
 namespace {
+constexpr int HATCH_WORDS = 72 / 8;
+
 // The pattern of the half-tones: black where x + y is odd, in absolute cell coordinates, so that
 // neighbouring runs and rectangles join seamlessly.
 std::uint8_t pattern_at(int x, int y) {
@@ -63,11 +66,30 @@ void canvas_diagonal(int x_from, int x_to, int y_min, int y_max, int offset) {
 }
 
 // Stripes two cells wide rising to the right, one every seven cells: every cell of the square
-// with (dy - dx) mod 7 in {0, 1} turns black.
+// with (dy - dx) mod 7 in {0, 1} turns black. A column's stripes depend on dx mod 7 alone, so the
+// seven column patterns are made once and laid over each column eight cells at a time.
 void canvas_hatch_square(int x0, int y0) {
-    for (int k = 0; k <= 20; ++k) {
-        canvas_diagonal(x0, x0 + 71, y0, y0 + 71, y0 - x0 + 71 - 7 * k);
-        canvas_diagonal(x0, x0 + 71, y0, y0 + 71, y0 - x0 + 70 - 7 * k);
+    struct Patterns {
+        std::uint64_t black[7][HATCH_WORDS]; // 0xff in the bytes of the black cells
+    };
+    static const Patterns patterns = [] {
+        Patterns p{};
+        for (int phase = 0; phase < 7; ++phase) {
+            std::uint8_t bytes[72];
+            for (int dy = 0; dy < 72; ++dy) bytes[dy] = ((dy - phase) % 7 + 7) % 7 <= 1 ? 0xff : 0;
+            std::memcpy(p.black[phase], bytes, sizeof bytes);
+        }
+        return p;
+    }();
+    for (int dx = 0; dx < 72; ++dx) {
+        std::uint8_t* column = &canvas_cell(x0 + dx, y0);
+        const std::uint64_t* black = patterns.black[dx % 7];
+        for (int w = 0; w < HATCH_WORDS; ++w) {
+            std::uint64_t cells;
+            std::memcpy(&cells, column + 8 * w, 8);
+            cells = (cells & ~black[w]) | (black[w] & 0x0101010101010101u);
+            std::memcpy(column + 8 * w, &cells, 8);
+        }
     }
 }
 

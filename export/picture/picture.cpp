@@ -5,22 +5,13 @@
 #include "core/window_link.h"
 #include "export/picture/arrows.h"
 #include "export/picture/canvas.h"
-#include "export/picture/glyphs.h"
+#include "export/picture/glyph_tiles.h"
 #include "export/picture/labels.h"
 #include "export/save.h"
 
 #include <cstring>
 
 namespace {
-
-// Glyph of each kind, index = PieceKind; a square code 2k + 1 or 2k + 2 shows kind k.
-void (*const glyph_of_kind[])(int, int) = {
-    nullptr,          glyph_white_king,   glyph_white_queen,
-    glyph_white_rook, glyph_white_bishop, glyph_white_knight,
-    glyph_white_pawn, glyph_black_king,   glyph_black_queen,
-    glyph_black_rook, glyph_black_bishop, glyph_black_knight,
-    glyph_black_pawn, glyph_dot,          glyph_cross,
-};
 
 // Pixels per metre recorded in the file, index = PictureSize.
 constexpr std::uint32_t resolution_of_size[] = {11811, 5905, 3937};
@@ -73,7 +64,7 @@ void draw_squares() {
         for (int r = 0; r < 8; ++r) {
             SquareCode code = diagram.board[r + 8 * c];
             if (code >= 3 && code <= MAX_SQUARE_CODE)
-                glyph_of_kind[(code - 1) / 2](square_origin_x(c), square_origin_y(r));
+                draw_glyph((code - 1) / 2, square_origin_x(c), square_origin_y(r));
         }
 }
 
@@ -115,6 +106,7 @@ void clear_picture(int side) {
 
 void compose_picture(int show_coordinates) {
     const int side = picture_side(show_coordinates);
+    record_glyphs_of_board(diagram.board.data());
     clear_picture(side);
     draw_frame();
     draw_squares();

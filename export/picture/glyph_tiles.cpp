@@ -1,0 +1,107 @@
+#include "export/picture/glyph_tiles.h"
+
+#include "export/picture/canvas.h"
+#include "export/picture/glyphs.h"
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Glyph of each kind, index = PieceKind; a square code 2k + 1 or 2k + 2 shows kind k.
+void (*const glyph_of_kind[])(int, int) = {
+    nullptr,          glyph_white_king,   glyph_white_queen,
+    glyph_white_rook, glyph_white_bishop, glyph_white_knight,
+    glyph_white_pawn, glyph_black_king,   glyph_black_queen,
+    glyph_black_rook, glyph_black_bishop, glyph_black_knight,
+    glyph_black_pawn, glyph_dot,          glyph_cross,
+};
+constexpr int KINDS = sizeof glyph_of_kind / sizeof glyph_of_kind[0];
+
+// How far from its origin a drawer may write: glyphs stay in their square and a few cells
+// around it. A drawer reaching further is drawn by itself (see record).
+constexpr int REACH_FROM = -8, REACH_TO = 79;
+constexpr int REACH = REACH_TO - REACH_FROM + 1;
+constexpr int MAX_WORDS = (REACH + 7) / 8;
+constexpr std::uint8_t UNTOUCHED = 2; // drawers write only 0 and 1
+// Where the recording is drawn: inside the canvas with the reach on every side.
+constexpr int RECORD_X = 100, RECORD_Y = 100;
+
+// The cells a drawer writes, column by column from dx_from, in words of eight cells from
+// dy_from: a cell becomes (cell & keep) | set.
+struct GlyphTile {
+    bool recorded = false;
+    bool fits = true;
+    int dx_from = 0, columns = 0, dy_from = 0, words = 0;
+    std::uint64_t keep[REACH][MAX_WORDS];
+    std::uint64_t set[REACH][MAX_WORDS];
+};
+
+GlyphTile tiles[KINDS];
+std::once_flag recording[KINDS];
+
+void record(int kind) {
+    GlyphTile& tile = tiles[kind];
+    const int x_from = RECORD_X + REACH_FROM, y_from = RECORD_Y + REACH_FROM;
+    // A margin of one cell beyond the reach tells whether the drawer stayed inside it.
+    for (int x = x_from - 1; x <= RECORD_X + REACH_TO + 1; ++x)
+        std::memset(&canvas_cell(x, y_from - 1), UNTOUCHED, REACH + 2);
+    glyph_of_kind[kind](RECORD_X, RECORD_Y);
+
+    int dx_min = REACH_TO + 2, dx_max = REACH_FROM - 2, dy_min = dx_min, dy_max = dx_max;
+    for (int dx = REACH_FROM - 1; dx <= REACH_TO + 1; ++dx)
+        for (int dy = REACH_FROM - 1; dy <= REACH_TO + 1; ++dy)
+            if (canvas_cell(RECORD_X + dx, RECORD_Y + dy) != UNTOUCHED) {
+                dx_min = dx < dx_min ? dx : dx_min;
+                dx_max = dx > dx_max ? dx : dx_max;
+                dy_min = dy < dy_min ? dy : dy_min;
+                dy_max = dy > dy_max ? dy : dy_max;
+            }
+    tile.fits =
+        dx_min >= REACH_FROM && dx_max <= REACH_TO && dy_min >= REACH_FROM && dy_max <= REACH_TO;
+    if (tile.fits && dx_min <= dx_max) {
+        tile.dx_from = dx_min;
+        tile.columns = dx_max - dx_min + 1;
+        tile.dy_from = dy_min;
+        tile.words = (dy_max - dy_min) / 8 + 1;
+        for (int c = 0; c < tile.columns; ++c) {
+            const std::uint8_t* cells = &canvas_cell(RECORD_X + dx_min + c, RECORD_Y + dy_min);
+            std::uint8_t keep[8 * MAX_WORDS], set[8 * MAX_WORDS];
+            for (int i = 0; i < 8 * tile.words; ++i) {
+                const bool touched = i <= dy_max - dy_min && cells[i] != UNTOUCHED;
+                keep[i] = touched ? 0 : 0xff;
+                set[i] = touched ? cells[i] : 0;
+            }
+            std::memcpy(tile.keep[c], keep, 8 * static_cast<std::size_t>(tile.words));
+            std::memcpy(tile.set[c], set, 8 * static_cast<std::size_t>(tile.words));
+        }
+    }
+    tile.recorded = true;
+}
+
+} // namespace
+
+void record_glyphs_of_board(const SquareCode board[64]) {
+    for (int i = 0; i < 64; ++i) {
+        const SquareCode code = board[i];
+        if (code >= 3 && code <= MAX_SQUARE_CODE) {
+            const int kind = (code - 1) / 2;
+            std::call_once(recording[kind], record, kind);
+        }
+    }
+}
+
+void draw_glyph(int kind, int x0, int y0) {
+    const GlyphTile& tile = tiles[kind];
+    if (!tile.recorded || !tile.fits) return glyph_of_kind[kind](x0, y0);
+    for (int c = 0; c < tile.columns; ++c) {
+        std::uint8_t* cells = &canvas_cell(x0 + tile.dx_from + c, y0 + tile.dy_from);
+        for (int w = 0; w < tile.words; ++w) {
+            std::uint64_t word;
+            std::memcpy(&word, cells + 8 * w, 8);
+            word = (word & tile.keep[c][w]) | tile.set[c][w];
+            std::memcpy(cells + 8 * w, &word, 8);
+        }
+    }
+}
