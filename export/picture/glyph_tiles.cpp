@@ -1,5 +1,6 @@
 #include "export/picture/glyph_tiles.h"
 
+#include "core/board_geometry.h"
 #include "export/picture/canvas.h"
 #include "export/picture/glyphs.h"
 
@@ -83,13 +84,8 @@ void record(int kind) {
 } // namespace
 
 void record_glyphs_of_board(const SquareCode board[64]) {
-    for (int i = 0; i < 64; ++i) {
-        const SquareCode code = board[i];
-        if (code >= 3 && code <= MAX_SQUARE_CODE) {
-            const int kind = (code - 1) / 2;
-            std::call_once(recording[kind], record, kind);
-        }
-    }
+    for (int i = 0; i < 64; ++i)
+        if (const int kind = kind_of(board[i])) std::call_once(recording[kind], record, kind);
 }
 
 void draw_glyph(int kind, int x0, int y0) {

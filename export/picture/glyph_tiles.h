@@ -3,7 +3,7 @@
 // the drawer (glyphs.h), at a small part of its cost.
 #pragma once
 
-#include "core/diagram_state.h"
+#include "core/types.h"
 
 // Records the glyphs of the kinds on the board that are not recorded yet. It draws in the
 // canvas, so it runs before a picture is started.
