@@ -1,14 +1,14 @@
 // veziroza-render: writes the diagram file, the web page and the picture of one diagram from
 // the command line, with the same writers as File/Save and without any window.
-#include "cli/fen.h"
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
+#include "core/output_file.h"
 #include "core/window_link.h"
-#include "export/picture/picture.h"
+#include "export/outputs.h"
 #include "export/save.h"
-#include "export/web_page.h"
 #include "files/diagram_file.h"
+#include "files/fen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +27,7 @@ constexpr const char PROGRAM[] = "veziroza-render";
 constexpr int EXIT_FAILED = 1; // an input could not be read or an output not written
 constexpr int EXIT_USAGE = 2;  // the command line asks for something that cannot be done
 
-constexpr const char USAGE[] =
+constexpr const char USAGE_HEAD[] =
     "Usage: veziroza-render [DIAGRAM.zar | --fen FEN | --start | --typical | --empty] [options]\n"
     "Writes the outputs of File/Save for one diagram, without a window.\n"
     "\n"
@@ -36,10 +36,9 @@ constexpr const char USAGE[] =
     "  --fen FEN              a FEN record or just its piece-placement field\n"
     "  --start | --typical | --empty\n"
     "                         the start position, the typical position, an empty board\n"
-    "Outputs (at least one, or --fen-out):\n"
-    "  --zar FILE             the diagram file\n"
-    "  --htm FILE             the colour web page; its images go into a \"gifs\" folder beside it\n"
-    "  --bmp FILE             the black-and-white picture\n"
+    "Outputs (at least one, or --fen-out):\n";
+// Then one line per output format, from the table of outputs.
+constexpr const char USAGE_TAIL[] =
     "  --fen-out              print the position as a FEN piece-placement field, from White's\n"
     "                         side; markers are not pieces and count as empty squares\n"
     "Options:\n"
@@ -58,17 +57,30 @@ constexpr const char USAGE[] =
     "\n"
     "Exit status: 0 done, 1 an input could not be read or an output not written, 2 usage error.\n";
 
-// Reports every message of the library on standard error and remembers that the run failed.
+// One line on standard error, without the message's own line end.
+void report(const std::string& message) {
+    std::string line = message;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, line.c_str());
+}
+
+// Prints what the library shows (the image set's copy reports each file that fails).
 class RendererLink : public WindowLink {
   public:
-    void show_attention(const std::string& message) override {
-        std::string line = message;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, line.c_str());
-        failed = true;
-    }
-    bool failed = false;
+    void show_attention(const std::string& message) override { report(message); }
 };
+
+std::string usage() {
+    std::string text = USAGE_HEAD;
+    for (const OutputFormat& format : OUTPUT_FORMATS) {
+        std::string option = std::string("  --") + format.extension + " FILE";
+        option.resize(25, ' ');
+        text += option + format.label;
+        if (format.needs_image_set) text += "; its images go into a \"gifs\" folder beside it";
+        text += "\n";
+    }
+    return text + USAGE_TAIL;
+}
 
 struct UsageError {
     std::string message;
@@ -95,7 +107,7 @@ struct Options {
     bool source_given = false;
     std::string diagram_file;
     std::string fen;
-    std::string zar, htm, bmp;
+    std::vector<std::string> output_paths = std::vector<std::string>(OUTPUT_FORMATS.size());
     int coordinates = -1; // -1: not given
     bool flip = false;
     int theme = -1;
@@ -157,6 +169,11 @@ void set_source(Options& o, Source source) {
     o.source_given = true;
 }
 
+// The output format of an option "--" + extension; nullptr for any other option.
+const OutputFormat* output_option(const std::string& name) {
+    return name.compare(0, 2, "--") == 0 ? output_format(name.substr(2)) : nullptr;
+}
+
 Options parse_options(int argc, char** argv) {
     Options o;
     bool options_ended = false;
@@ -192,15 +209,10 @@ Options parse_options(int argc, char** argv) {
         if (name == "--fen") {
             set_source(o, Source::FEN);
             o.fen = value();
-        } else if (name == "--zar") {
-            o.zar = value();
-            if (o.zar.empty()) throw UsageError{"--zar needs a file name"};
-        } else if (name == "--htm") {
-            o.htm = value();
-            if (o.htm.empty()) throw UsageError{"--htm needs a file name"};
-        } else if (name == "--bmp") {
-            o.bmp = value();
-            if (o.bmp.empty()) throw UsageError{"--bmp needs a file name"};
+        } else if (const OutputFormat* format = output_option(name)) {
+            std::string& path = o.output_paths[std::size_t(format - OUTPUT_FORMATS.data())];
+            path = value();
+            if (path.empty()) throw UsageError{name + " needs a file name"};
         } else if (name == "--theme") {
             o.theme = parse_theme(value());
         } else if (name == "--size") {
@@ -236,8 +248,13 @@ Options parse_options(int argc, char** argv) {
         }
     }
     if (o.help || o.version) return o;
-    if (o.zar.empty() && o.htm.empty() && o.bmp.empty() && !o.fen_out)
-        throw UsageError{"no output: give --zar, --htm, --bmp or --fen-out"};
+    bool any_output = o.fen_out;
+    std::string options;
+    for (std::size_t i = 0; i < OUTPUT_FORMATS.size(); ++i) {
+        any_output = any_output || !o.output_paths[i].empty();
+        options += std::string("--") + OUTPUT_FORMATS[i].extension + ", ";
+    }
+    if (!any_output) throw UsageError{"no output: give " + options + "or --fen-out"};
     if (o.flip && o.source == Source::FILE)
         throw UsageError{
             "--flip cannot be used with a diagram file, which carries its own orientation"};
@@ -245,10 +262,9 @@ Options parse_options(int argc, char** argv) {
 }
 
 // Reports a malformed FEN with the record and a mark under the place that is wrong.
-[[noreturn]] void fen_error(const std::string& fen, const FenReading& reading) {
+void report_fen_error(const std::string& fen, const FenReading& reading) {
     std::fprintf(stderr, "%s: --fen: character %zu: %s\n  %s\n  %s^\n", PROGRAM, reading.at + 1,
                  reading.error.c_str(), fen.c_str(), std::string(reading.at, ' ').c_str());
-    std::exit(EXIT_USAGE);
 }
 
 // The folder that holds this executable, from /proc/self/exe; "." when it cannot be told.
@@ -272,6 +288,19 @@ bool is_folder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Puts the image set beside a page that refers to it, unless it is there already; false when
+// it could not be copied, each failure reported.
+bool fill_image_folder_beside(const std::string& page) {
+    std::string images = image_folder_beside(page);
+    if (file_exists(images + separator + gif_image_names[0])) return true;
+    std::string source = program_folder() + separator + "gifs";
+    if (!is_folder(source)) {
+        report("the image set " + source + " is missing; " + images + " not filled");
+        return false;
+    }
+    return copy_image_set(source, images);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -286,7 +315,7 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
     if (o.help) {
-        std::fputs(USAGE, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
     if (o.version) {
@@ -298,7 +327,10 @@ int main(int argc, char** argv) {
     FenReading fen;
     if (o.source == Source::FEN) {
         fen = read_fen(o.fen);
-        if (!fen.ok) fen_error(o.fen, fen);
+        if (!fen.ok) {
+            report_fen_error(o.fen, fen);
+            return EXIT_USAGE;
+        }
     }
     diagram.theme_index = 0;
     diagram.picture_size = MEDIUM;
@@ -306,17 +338,17 @@ int main(int argc, char** argv) {
     diagram.flipped = o.flip ? 1 : 0;
     switch (o.source) {
     case Source::FILE: {
-        std::string name = diagram_file_name(o.diagram_file);
-        if (is_folder(name)) {
-            std::fprintf(stderr, "%s: %s is a folder, not a diagram file\n", PROGRAM, name.c_str());
+        DiagramFileOpening opening = open_diagram_file(diagram_file_name(o.diagram_file));
+        if (opening.outcome != DiagramFileOpening::READ) {
+            report(opening.message);
             return EXIT_FAILED;
         }
-        read_diagram_file(o.diagram_file);
-        if (link.failed) return EXIT_FAILED;
+        apply_diagram_reading(opening.reading, diagram);
         break;
     }
     case Source::FEN:
-        put_on_diagram(fen.kinds);
+        diagram.board = board_of_chess_squares(fen.kinds, diagram.flipped);
+        diagram.arrow_count = 0;
         break;
     case Source::START:
         reset_to_start_position();
@@ -352,31 +384,18 @@ int main(int argc, char** argv) {
             view_x(a.to, diagram.flipped), view_y(a.to, diagram.flipped)};
 
     // 3. The outputs, in the order of a save; each is written whole or not at all.
-    if (!o.zar.empty()) {
-        diagram_path = o.zar;
-        write_diagram_file(show_coordinates);
-    }
-    if (!o.bmp.empty()) {
-        picture_path = o.bmp;
-        write_picture(show_coordinates);
-    }
-    if (!o.htm.empty()) {
-        web_page_path = o.htm;
-        bool failed_before = link.failed;
-        link.failed = false;
-        write_web_page(show_coordinates);
-        // The image set goes beside a page that was written, as a save puts it beside its page.
-        std::string images = image_folder_beside(o.htm);
-        if (!link.failed && !file_exists(images + "/bbl.gif")) {
-            std::string source = program_folder() + "/gifs";
-            if (is_folder(source))
-                copy_image_set(source, images);
-            else
-                link.show_attention("the image set " + source + " is missing; " + images +
-                                    " not filled");
+    bool failed = false;
+    for (std::size_t i = 0; i < OUTPUT_FORMATS.size(); ++i) {
+        const std::string& path = o.output_paths[i];
+        if (path.empty()) continue;
+        const OutputFormat& format = OUTPUT_FORMATS[i];
+        if (!write_output(format, path, diagram, show_coordinates)) {
+            report(couldnt_create_message(path));
+            failed = true;
+        } else if (format.needs_image_set && !fill_image_folder_beside(path)) {
+            failed = true;
         }
-        link.failed = link.failed || failed_before;
     }
-    if (o.fen_out) std::printf("%s\n", fen_placement_of_diagram().c_str());
-    return link.failed ? EXIT_FAILED : 0;
+    if (o.fen_out) std::printf("%s\n", fen_placement(diagram.board, diagram.flipped).c_str());
+    return failed ? EXIT_FAILED : 0;
 }

@@ -13,6 +13,9 @@ struct Diagram {
     int show_coordinates = 0; // the file's "Coords:" line
 };
 
+// Every square with its empty code.
+Board empty_board();
+
 // Equal when everything in use is equal; arrow records past arrow_count do not count.
 bool operator==(const Diagram& a, const Diagram& b);
 inline bool operator!=(const Diagram& a, const Diagram& b) {

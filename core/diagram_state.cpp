@@ -44,8 +44,7 @@ Arrow flipped_arrow(const Arrow& a) {
 } // namespace
 
 void empty_all_squares() {
-    for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) diagram.board[square_index(c, r)] = empty_code(c, r);
+    diagram.board = empty_board();
 }
 
 void set_start_position() {

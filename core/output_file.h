@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <string>
 
+// Between a folder and a name in a path.
+constexpr const char separator[] = "/";
+
 class OutputFile {
   public:
     explicit OutputFile(std::string target);

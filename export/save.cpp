@@ -3,9 +3,7 @@
 #include "core/diagram_state.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
-#include "export/picture/picture.h"
-#include "export/web_page.h"
-#include "files/diagram_file.h"
+#include "export/outputs.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -47,9 +45,8 @@ std::string output_folder_path() {
 
 void build_output_paths() {
     std::string stem = output_folder_path() + separator + diagram.diagram_name;
-    picture_path = stem + ".bmp";
-    web_page_path = stem + ".htm";
-    diagram_path = stem + ".zar";
+    for (const OutputFormat& format : OUTPUT_FORMATS)
+        *format.save_path = stem + "." + format.extension;
 }
 
 bool copy_file(const std::string& source, const std::string& destination) {
@@ -87,10 +84,16 @@ void prepare_image_folder() {
     copy_image_set(PROGRAM_IMAGE_FOLDER, output_folder_path() + separator + "gifs");
 }
 
+bool needs_image_set(const std::vector<const OutputFormat*>& formats) {
+    for (const OutputFormat* format : formats)
+        if (format->needs_image_set) return true;
+    return false;
+}
+
 void write_outputs_with(int show_coordinates) {
-    write_diagram_file(show_coordinates);
-    if (diagram.save_format == BMP || diagram.save_format == BOTH) write_picture(show_coordinates);
-    if (diagram.save_format == HTM || diagram.save_format == BOTH) write_web_page(show_coordinates);
+    for (const OutputFormat* format : save_formats(diagram.save_format))
+        if (!write_output(*format, *format->save_path, diagram, show_coordinates))
+            show_attention(couldnt_create_message(*format->save_path));
 }
 
 void write_outputs() {
@@ -107,7 +110,7 @@ SaveQuestions prepare_save(const std::string& entry_text) {
     diagram.diagram_name = name;
     make_folder(output_folder_path());
     build_output_paths();
-    if (diagram.save_format == HTM || diagram.save_format == BOTH) {
+    if (needs_image_set(save_formats(diagram.save_format))) {
         std::string marker = output_folder_path() + separator + "gifs/" + MARKER_IMAGE;
         if (!file_exists(marker)) prepare_image_folder();
     }

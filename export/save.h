@@ -1,16 +1,19 @@
 // The file half of File/Save: output folder, output paths, the web page's image set, the writers.
 #pragma once
 
-#include <string>
+#include "core/output_file.h"
+#include "export/outputs.h"
+#include "export/picture/picture.h"
+#include "export/web_page.h"
+#include "files/diagram_file.h"
 
-constexpr const char separator[] = "/";
+#include <string>
+#include <vector>
+
 constexpr int GIF_IMAGE_COUNT = 61;
 extern const char* const gif_image_names[GIF_IMAGE_COUNT];
 
-// Built by each save, read by the three writers.
-extern std::string picture_path;
-extern std::string web_page_path;
-extern std::string diagram_path;
+// Built by each save, read by the three writers: picture_path, web_page_path, diagram_path.
 
 // "../" + output_folder
 std::string output_folder_path();
@@ -40,6 +43,9 @@ struct SaveQuestions {
 // the outputs are written at once with coordinates_mode as the flag. A name that is empty
 // before its first "." saves nothing and says so.
 SaveQuestions prepare_save(const std::string& entry_text);
+// Whether any of the formats needs the image set beside it.
+bool needs_image_set(const std::vector<const OutputFormat*>& formats);
+
 // Writes the diagram file, then the picture and/or web page as save_format says.
 void write_outputs();
 // The same writers with an explicit coordinates flag.

@@ -5,7 +5,6 @@
 #include "core/output_file.h"
 #include "core/window_link.h"
 #include "core/theme.h"
-#include "export/save.h"
 
 #include <cstdio>
 #include <string>
@@ -43,8 +42,10 @@ void frame_row(PageText& page, int show_coordinates, const char* left_corner, co
 
 } // namespace
 
-void write_web_page(int show_coordinates) {
-    char size = SIZE_LETTERS[diagram.picture_size];
+std::string web_page_path;
+
+std::string web_page_text(const Diagram& d, int show_coordinates) {
+    char size = SIZE_LETTERS[d.picture_size];
     PageText page;
     page.line("<HTML><HEAD><TITLE>Veziroza by R.Dozudi Demo Web Page</TITLE></HEAD>");
     page.line("<BODY BGCOLOR='#DDBB99'>");
@@ -54,16 +55,16 @@ void write_web_page(int show_coordinates) {
     for (int j = 0; j < 8; ++j) {
         page.line("<TR>");
         if (show_coordinates) {
-            int rank = diagram.flipped ? j + 1 : 8 - j;
+            int rank = d.flipped ? j + 1 : 8 - j;
             page.line("    <TD ALIGN=RIGHT><FONT FACE='arial' SIZE='4'>" + std::to_string(rank) +
                       "</FONT></TD>");
         }
         page.line(image_cell(std::string("left") + size));
         for (int i = 0; i < 8; ++i) {
             int r = 7 - j;
-            std::string colour = is_light(i, r) ? light_colour(diagram.theme_index)
-                                                : dark_colour(diagram.theme_index);
-            const char* stem = IMAGE_STEMS[kind_of(diagram.board[square_index(i, r)])];
+            std::string colour =
+                is_light(i, r) ? light_colour(d.theme_index) : dark_colour(d.theme_index);
+            const char* stem = IMAGE_STEMS[kind_of(d.board[square_index(i, r)])];
             page.line("    <TD BGCOLOR='" + colour + "'><IMG SRC='gifs/" + stem + size +
                       ".gif'></TD>");
         }
@@ -76,7 +77,7 @@ void write_web_page(int show_coordinates) {
         page.line("<TR>");
         page.line("    <TD></TD><TD></TD>");
         for (int i = 0; i < 8; ++i) {
-            char letter = diagram.flipped ? char('h' - i) : char('a' + i);
+            char letter = d.flipped ? char('h' - i) : char('a' + i);
             page.line(std::string("    <TD ALIGN=CENTER><FONT FACE='arial' SIZE='4'>") + letter +
                       "</TD>");
         }
@@ -86,6 +87,14 @@ void write_web_page(int show_coordinates) {
     page.line("</TABLE>");
     page.line("</BODY></HTML>");
 
-    if (!write_file_whole(web_page_path, page.text()))
+    return page.text();
+}
+
+bool write_web_page_to(const std::string& path, const Diagram& d, int show_coordinates) {
+    return write_file_whole(path, web_page_text(d, show_coordinates));
+}
+
+void write_web_page(int show_coordinates) {
+    if (!write_web_page_to(web_page_path, diagram, show_coordinates))
         show_attention(couldnt_create_message(web_page_path));
 }

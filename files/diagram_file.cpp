@@ -5,7 +5,6 @@
 #include "core/diagram_state.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
-#include "export/save.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,12 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
+
+std::string diagram_path;
 
 namespace {
 
 const char* const EOL = "\r\n";
 constexpr int VALUE_COLUMN = 20;
+constexpr int SETTING_COUNT = 4;
+const char* const SETTING_LABELS[SETTING_COUNT] = {"Flipped:", "Coords:", "Size:", "Colour theme:"};
 
 // The three lists of the file: heading, and the kinds each one holds.
 struct PieceList {
@@ -35,20 +39,23 @@ constexpr PieceList LISTS[3] = {
 // this bound is already far off the view, so clamping changes nothing a user can see.
 constexpr long ARROW_COORDINATE_LIMIT = 1000000;
 
+// A diagram file is a few hundred bytes; reading stops here so that no file can fill memory.
+constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+
 std::string labelled(const char* label, const std::string& value) {
     std::string line = label;
     line.resize(VALUE_COLUMN, ' ');
     return line + value + EOL;
 }
 
-std::string list_line(const PieceList& list) {
+std::string list_line(const Diagram& d, const PieceList& list) {
     std::string items;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
-            int kind = kind_of(diagram.board[square_index(c, r)]);
+            int kind = kind_of(d.board[square_index(c, r)]);
             if (kind < list.first_kind || kind > list.last_kind) continue;
-            char file = diagram.flipped ? char('h' - c) : char('a' + c);
-            int rank = diagram.flipped ? 8 - r : r + 1;
+            char file = d.flipped ? char('h' - c) : char('a' + c);
+            int rank = d.flipped ? 8 - r : r + 1;
             char item[8];
             std::snprintf(item, sizeof item, "%c%c%d ", KIND_LETTERS[kind], file, rank);
             items += item;
@@ -58,24 +65,33 @@ std::string list_line(const PieceList& list) {
 
 } // namespace
 
-void write_diagram_file(int show_coordinates) {
+std::string diagram_file_text(const Diagram& d, int show_coordinates) {
     std::string text =
         std::string("Veziroza by ") + AUTHOR_CREDIT + " <" + AUTHOR_CONTACT + ">" + EOL;
-    text += labelled("Flipped:", diagram.flipped ? "YES" : "NO");
+    text += labelled("Flipped:", d.flipped ? "YES" : "NO");
     text += labelled("Coords:", show_coordinates ? "YES" : "NO");
-    text += labelled("Size:", PICTURE_SIZE_WORDS[diagram.picture_size]);
-    text += labelled("Colour theme:", std::to_string(diagram.theme_index));
-    for (const PieceList& list : LISTS) text += std::string(list.heading) + EOL + list_line(list);
-    text += labelled("Arrows:", std::to_string(diagram.arrow_count));
-    for (int i = 0; i < diagram.arrow_count; ++i) {
-        const Arrow& a = diagram.arrows[i];
+    text += labelled("Size:", PICTURE_SIZE_WORDS[d.picture_size]);
+    text += labelled("Colour theme:", std::to_string(d.theme_index));
+    for (const PieceList& list : LISTS)
+        text += std::string(list.heading) + EOL + list_line(d, list);
+    text += labelled("Arrows:", std::to_string(d.arrow_count));
+    for (int i = 0; i < d.arrow_count; ++i) {
+        const Arrow& a = d.arrows[i];
         char line[64];
         std::snprintf(line, sizeof line, "%d %d %d %d", a.x1, a.y1, a.x2, a.y2);
         text += std::string(line) + EOL;
     }
     text += std::string("End of File") + EOL;
+    return text;
+}
 
-    if (!write_file_whole(diagram_path, text)) show_attention(couldnt_create_message(diagram_path));
+bool write_diagram_file_to(const std::string& path, const Diagram& d, int show_coordinates) {
+    return write_file_whole(path, diagram_file_text(d, show_coordinates));
+}
+
+void write_diagram_file(int show_coordinates) {
+    if (!write_diagram_file_to(diagram_path, diagram, show_coordinates))
+        show_attention(couldnt_create_message(diagram_path));
 }
 
 std::string diagram_file_name(const std::string& path) {
@@ -87,16 +103,43 @@ std::string diagram_file_name(const std::string& path) {
 
 namespace {
 
-// Reads one line whole, any length, with its line end; false at the end of the file.
-bool read_line(std::FILE* f, std::string& line) {
-    line.clear();
-    int ch;
-    while ((ch = std::fgetc(f)) != EOF) {
-        line += char(ch);
-        if (ch == '\n') break;
+// The text being read, front to back.
+class TextReader {
+  public:
+    explicit TextReader(const std::string& text) : text_(text) {}
+    // Reads one line whole, any length, with its line end; false at the end of the text.
+    bool read_line(std::string& line) {
+        line.clear();
+        if (at_ >= text_.size()) return false;
+        std::string::size_type end = text_.find('\n', at_);
+        end = end == std::string::npos ? text_.size() : end + 1;
+        line.assign(text_, at_, end - at_);
+        at_ = end;
+        return true;
     }
-    return !line.empty();
-}
+    // Splits the rest into blank-separated words, as fscanf would see them.
+    std::vector<std::string> words_of_rest() {
+        std::vector<std::string> words;
+        std::string word;
+        for (; at_ < text_.size(); ++at_) {
+            char ch = text_[at_];
+            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f') {
+                if (!word.empty()) words.push_back(word);
+                word.clear();
+                // Nothing past the last arrow is read; stop collecting once enough is seen.
+                if (words.size() > 2 + 4 * MAX_ARROWS) break;
+            } else if (word.size() < 64) {
+                word += ch;
+            }
+        }
+        if (!word.empty()) words.push_back(word);
+        return words;
+    }
+
+  private:
+    const std::string& text_;
+    std::string::size_type at_ = 0;
+};
 
 bool value_is(const std::string& line, const char* word) {
     return line.size() >= VALUE_COLUMN && line.compare(VALUE_COLUMN, 3, word, 3) == 0;
@@ -107,42 +150,27 @@ long clamped_integer(const char* text, long low, long high) {
     return std::clamp(std::strtol(text, nullptr, 10), low, high);
 }
 
-void read_list(const std::string& line, const PieceList& list) {
+// Puts the list's items on the board; returns how many items it could not place.
+int read_list(const std::string& line, const PieceList& list, Diagram& d) {
+    int skipped = 0;
     std::string::size_type n = line.size();
     while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
     for (std::string::size_type p = 0; p + 2 < n; p += 4) {
         const char* kind_letter = std::strchr(KIND_LETTERS + 1, line[p]);
-        if (line[p] == '\0' || !kind_letter) continue;
-        int kind = int(kind_letter - KIND_LETTERS);
-        if (kind < list.first_kind || kind > list.last_kind) continue;
+        int kind = line[p] == '\0' || !kind_letter ? 0 : int(kind_letter - KIND_LETTERS);
         int c = line[p + 1] - 'a';
         int r = line[p + 2] - '1';
-        if (!on_board(c, r)) continue;
-        if (diagram.flipped) {
+        if (kind < list.first_kind || kind > list.last_kind || !on_board(c, r)) {
+            ++skipped;
+            continue;
+        }
+        if (d.flipped) {
             c = 7 - c;
             r = 7 - r;
         }
-        diagram.board[square_index(c, r)] = code_for(kind, c, r);
+        d.board[square_index(c, r)] = code_for(kind, c, r);
     }
-}
-
-// Splits the rest of the file into blank-separated words, as fscanf would see them.
-std::vector<std::string> words_of_rest(std::FILE* f) {
-    std::vector<std::string> words;
-    std::string word;
-    int ch;
-    while ((ch = std::fgetc(f)) != EOF) {
-        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            // Nothing past the last arrow is read; stop collecting once enough is seen.
-            if (words.size() > 2 + 4 * MAX_ARROWS) break;
-        } else if (word.size() < 64) {
-            word += char(ch);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
+    return skipped;
 }
 
 bool whole_integer(const std::string& word, long& value) {
@@ -155,12 +183,21 @@ bool whole_integer(const std::string& word, long& value) {
     return true;
 }
 
-void read_arrows(std::FILE* f) {
-    std::vector<std::string> words = words_of_rest(f);
+void read_arrows(TextReader& in, DiagramFileReading& reading) {
+    std::vector<std::string> words = in.words_of_rest();
     // words[0] is the label "Arrows:", words[1] the count, then four numbers per arrow.
     long count = 0;
-    if (words.size() < 2 || !whole_integer(words[1], count) || count <= 0) return;
-    if (count > MAX_ARROWS) count = MAX_ARROWS;
+    if (words.size() < 2 || !whole_integer(words[1], count)) {
+        reading.unread.push_back("no arrow count");
+        return;
+    }
+    if (count <= 0) return;
+    if (count > MAX_ARROWS) {
+        reading.unread.push_back("only the first " + std::to_string(MAX_ARROWS) + " of " +
+                                 std::to_string(count) + " arrows");
+        count = MAX_ARROWS;
+    }
+    Diagram& d = reading.diagram;
     int stored = 0;
     for (int i = 0; i < count; ++i) {
         long v[4];
@@ -169,10 +206,18 @@ void read_arrows(std::FILE* f) {
             std::size_t w = 2 + 4 * std::size_t(i) + std::size_t(k);
             complete = w < words.size() && whole_integer(words[w], v[k]);
         }
-        if (!complete) break;
-        diagram.arrows[stored++] = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+        if (!complete) {
+            reading.unread.push_back("arrow " + std::to_string(i + 1) + " of " +
+                                     std::to_string(count) + " is incomplete; it and any after it");
+            break;
+        }
+        d.arrows[stored++] = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
     }
-    diagram.arrow_count = stored;
+    d.arrow_count = stored;
+}
+
+std::string ends_before(const char* label) {
+    return std::string("the file ends before the ") + label + " line";
 }
 
 } // namespace
@@ -198,48 +243,115 @@ void read_arrows(std::FILE* f) {
  * what was read so far, items off the board or of another list are ignored, a theme outside
  * 0..7 reads as theme 0, and at most 32 complete arrow records are taken.
  */
-void read_diagram_file(const std::string& path) {
-    // 1. Start from an empty board with no arrows, also when the file then cannot be opened.
-    empty_all_squares();
-    diagram.arrow_count = 0;
+DiagramFileReading read_diagram_text(const std::string& text) {
+    DiagramFileReading reading;
+    Diagram& d = reading.diagram;
+    d.board = empty_board();
+    TextReader in(text);
+    std::string line;
 
-    // 2. Force the extension.
-    std::string name = diagram_file_name(path);
+    // The settings, by position.
+    if (!in.read_line(line)) {
+        reading.unread.push_back("the file is empty");
+        return reading;
+    }
+    for (int n = 0; n < SETTING_COUNT; ++n) {
+        if (!in.read_line(line)) {
+            reading.unread.push_back(ends_before(SETTING_LABELS[n]));
+            return reading;
+        }
+        switch (n) {
+        case 0:
+            d.flipped = value_is(line, "YES") ? 1 : 0;
+            break;
+        case 1:
+            d.show_coordinates = value_is(line, "YES") ? 1 : 0;
+            break;
+        case 2:
+            d.picture_size = value_is(line, "SMA") ? SMALL : value_is(line, "MED") ? MEDIUM : LARGE;
+            break;
+        case 3: {
+            long theme = line.size() > VALUE_COLUMN
+                             ? clamped_integer(line.c_str() + VALUE_COLUMN, -1, 99)
+                             : 0;
+            d.theme_index = theme >= 0 && theme <= 7 ? int(theme) : 0;
+            if (theme != d.theme_index) reading.unread.push_back("a colour theme outside 0 to 7");
+            break;
+        }
+        }
+        reading.settings_read = n + 1;
+    }
 
-    // 3. Open.
-    std::FILE* f = std::fopen(name.c_str(), "r");
+    // The three lists, each a heading and one line of items.
+    for (const PieceList& list : LISTS) {
+        if (!in.read_line(line) || !in.read_line(line)) {
+            reading.unread.push_back(ends_before(list.heading));
+            return reading;
+        }
+        if (int skipped = read_list(line, list, d))
+            reading.unread.push_back(std::to_string(skipped) + " items under " + list.heading);
+    }
+
+    // The arrows.
+    read_arrows(in, reading);
+    return reading;
+}
+
+void apply_diagram_reading(const DiagramFileReading& reading, Diagram& d) {
+    const Diagram& r = reading.diagram;
+    d.board = r.board;
+    d.arrows = r.arrows;
+    d.arrow_count = r.arrow_count;
+    if (reading.settings_read >= 1) d.flipped = r.flipped;
+    if (reading.settings_read >= 2) d.show_coordinates = r.show_coordinates;
+    if (reading.settings_read >= 3) d.picture_size = r.picture_size;
+    if (reading.settings_read >= 4) d.theme_index = r.theme_index;
+}
+
+DiagramFileOpening open_diagram_file(const std::string& name) {
+    DiagramFileOpening opening;
+    struct stat st;
+    // Checked before opening: opening a pipe or device could wait for ever.
+    if (stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        opening.outcome = DiagramFileOpening::NOT_A_FILE;
+        opening.message = name + (S_ISDIR(st.st_mode) ? " is a folder, not a diagram file"
+                                                      : " is not a diagram file");
+        return opening;
+    }
+    std::FILE* f = std::fopen(name.c_str(), "rb");
     if (!f) {
-        show_attention(name + " missing");
+        opening.outcome = DiagramFileOpening::MISSING;
+        opening.message = name + " missing";
+        return opening;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while (text.size() < MAX_FILE_BYTES && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, std::min(n, MAX_FILE_BYTES - text.size()));
+    std::fclose(f);
+    opening.outcome = DiagramFileOpening::READ;
+    opening.reading = read_diagram_text(text);
+    return opening;
+}
+
+void read_diagram_file(const std::string& path) {
+    DiagramFileOpening opening = open_diagram_file(diagram_file_name(path));
+    switch (opening.outcome) {
+    case DiagramFileOpening::NOT_A_FILE:
+        show_attention(opening.message);
+        return;
+    case DiagramFileOpening::MISSING:
+        // The board is emptied also when the file cannot be opened.
+        empty_all_squares();
+        diagram.arrow_count = 0;
+        show_attention(opening.message);
+        return;
+    case DiagramFileOpening::READ:
+        apply_diagram_reading(opening.reading, diagram);
+        // Show the new theme's colours at once.
+        if (opening.reading.settings_read == SETTING_COUNT) reload_piece_images();
+        board_view_redraw();
         return;
     }
-
-    // 4. The settings, by position.
-    std::string line;
-    bool ok = read_line(f, line); // header
-    if (ok && (ok = read_line(f, line))) diagram.flipped = value_is(line, "YES") ? 1 : 0;
-    if (ok && (ok = read_line(f, line))) diagram.show_coordinates = value_is(line, "YES") ? 1 : 0;
-    if (ok && (ok = read_line(f, line)))
-        diagram.picture_size = value_is(line, "SMA")   ? SMALL
-                               : value_is(line, "MED") ? MEDIUM
-                                                       : LARGE;
-    if (ok && (ok = read_line(f, line))) {
-        long theme =
-            line.size() > VALUE_COLUMN ? clamped_integer(line.c_str() + VALUE_COLUMN, -1, 99) : 0;
-        diagram.theme_index = theme >= 0 && theme <= 7 ? int(theme) : 0;
-        // 5. Show the new theme's colours at once.
-        reload_piece_images();
-    }
-
-    // 6. The three lists, each a heading and one line of items.
-    for (const PieceList& list : LISTS) {
-        if (ok) ok = read_line(f, line);
-        if (ok && (ok = read_line(f, line))) read_list(line, list);
-    }
-
-    // 7. The arrows.
-    if (ok) read_arrows(f);
-
-    // 8. Close and repaint.
-    std::fclose(f);
-    board_view_redraw();
 }

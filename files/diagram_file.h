@@ -1,11 +1,43 @@
 // The diagram text file (".zar"): written by every save, read back by File/Open.
 #pragma once
 
+#include "core/diagram.h"
+
 #include <string>
+#include <vector>
+
+// Where write_diagram_file writes; the save builds it.
+extern std::string diagram_path;
+
+// The text of the diagram file; show_coordinates becomes the "Coords:" line.
+std::string diagram_file_text(const Diagram& diagram, int show_coordinates);
+// Writes that text to path whole or not at all; false when the file could not be written.
+bool write_diagram_file_to(const std::string& path, const Diagram& diagram, int show_coordinates);
+
+// What a diagram file's text gives. A file that ends early gives the settings up to where it
+// ends; the board and arrows are always what was read (an empty board and none when none).
+struct DiagramFileReading {
+    Diagram diagram;
+    int settings_read = 0; // 0..4: the Flipped, Coords, Size and Colour theme lines, in order
+    std::vector<std::string> unread; // what the file held that could not be read, one note each
+};
+DiagramFileReading read_diagram_text(const std::string& text);
+// Puts the reading into the diagram: board and arrows, and the settings the file had.
+void apply_diagram_reading(const DiagramFileReading& reading, Diagram& diagram);
+
+// Opening the diagram file at exactly this name.
+struct DiagramFileOpening {
+    enum Outcome { READ, MISSING, NOT_A_FILE } outcome = MISSING;
+    std::string message; // for MISSING and NOT_A_FILE, naming the file
+    DiagramFileReading reading;
+};
+DiagramFileOpening open_diagram_file(const std::string& name);
 
 // Writes the current diagram to diagram_path; show_coordinates becomes the "Coords:" line.
 void write_diagram_file(int show_coordinates);
-// Empties the board, then reads the diagram at path (its extension forced to ".zar").
+// Reads the diagram at path (its extension forced to ".zar") into the current diagram and
+// repaints. A file that cannot be opened empties the board and says so; a folder or other
+// non-file changes nothing and says so.
 void read_diagram_file(const std::string& path);
 // The name read_diagram_file opens for a chosen path: the file-name part cut at its first "."
 // and ".zar" appended.

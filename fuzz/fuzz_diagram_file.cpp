@@ -1,65 +1,49 @@
-// Any bytes opened as a diagram file: the reader must store only sound values, the writers must
-// cope with whatever it stored, and saving then opening again must give the same diagram.
+// Any bytes read as a diagram file: the reader must give only sound values, the writers must
+// cope with whatever it gave, and saving then reading again must give the same diagram with
+// nothing left unread.
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "export/outputs.h"
 #include "export/picture/picture.h"
-#include "export/save.h"
-#include "export/web_page.h"
 #include "files/diagram_file.h"
 #include "fuzz/support.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
-void require_sound_diagram() {
-    fuzz::require(diagram.arrow_count >= 0 && diagram.arrow_count <= MAX_ARROWS,
-                  "arrow_count in 0..32");
-    fuzz::require(diagram.flipped == 0 || diagram.flipped == 1, "flipped is 0 or 1");
-    fuzz::require(diagram.show_coordinates == 0 || diagram.show_coordinates == 1,
-                  "show_coordinates is 0 or 1");
-    fuzz::require(diagram.picture_size >= SMALL && diagram.picture_size <= LARGE, "a picture size");
+void require_sound(const Diagram& d) {
+    fuzz::require(d.arrow_count >= 0 && d.arrow_count <= MAX_ARROWS, "arrow_count in 0..32");
+    fuzz::require(d.flipped == 0 || d.flipped == 1, "flipped is 0 or 1");
+    fuzz::require(d.show_coordinates == 0 || d.show_coordinates == 1, "show_coordinates is 0 or 1");
+    fuzz::require(d.picture_size >= SMALL && d.picture_size <= LARGE, "a picture size");
+    fuzz::require(d.theme_index >= 0 && d.theme_index <= 7, "a theme in 0..7");
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            SquareCode code = diagram.board[square_index(c, r)];
+            SquareCode code = d.board[square_index(c, r)];
             fuzz::require(code >= 1 && code <= MAX_SQUARE_CODE, "square codes in 1..30");
             fuzz::require((code % 2 == 1) == is_light(c, r), "a code keeps its square's parity");
         }
 }
 
-bool same_diagram(const DiagramState& a, const DiagramState& b) {
-    if (a.board != b.board || a.arrow_count != b.arrow_count || a.flipped != b.flipped ||
-        a.show_coordinates != b.show_coordinates || a.picture_size != b.picture_size ||
-        a.theme_index != b.theme_index)
-        return false;
-    for (int i = 0; i < a.arrow_count; ++i)
-        if (!(a.arrows[i] == b.arrows[i])) return false;
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& folder = fuzz::scratch_folder();
-    fuzz::write_bytes(folder + "/input.zar", data, size);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const DiagramFileReading reading = read_diagram_text(text);
+    fuzz::require(reading.settings_read >= 0 && reading.settings_read <= 4, "0 to 4 settings");
+    const Diagram& opened = reading.diagram;
+    require_sound(opened);
 
-    diagram = DiagramState{};
-    read_diagram_file(folder + "/input.zar");
-    require_sound_diagram();
-    const DiagramState opened = diagram;
-
-    diagram_path = folder + "/saved.zar";
-    picture_path = folder + "/saved.bmp";
-    web_page_path = folder + "/saved.htm";
-    write_diagram_file(diagram.show_coordinates);
     // The picture is slow under the sanitizers; what the file can steer in it is the arrows
     // (pieces and markers always sit on the board), so only diagrams with arrows are drawn.
-    if (diagram.arrow_count > 0) write_picture(diagram.show_coordinates);
-    write_web_page(diagram.show_coordinates);
-    fuzz::require(same_diagram(diagram, opened), "the writers change nothing in memory");
+    for (const OutputFormat& format : OUTPUT_FORMATS)
+        if (format.bytes != picture_bytes || opened.arrow_count > 0)
+            fuzz::require(!format.bytes(opened, opened.show_coordinates).empty(), "some bytes");
 
-    diagram = DiagramState{};
-    read_diagram_file(diagram_path);
-    fuzz::require(same_diagram(diagram, opened), "a saved diagram opens as it was");
+    const DiagramFileReading again =
+        read_diagram_text(diagram_file_text(opened, opened.show_coordinates));
+    fuzz::require(again.diagram == opened, "a saved diagram reads as it was");
+    fuzz::require(again.settings_read == 4 && again.unread.empty(), "a saved file reads whole");
     return 0;
 }

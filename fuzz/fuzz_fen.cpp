@@ -1,7 +1,6 @@
 // Any bytes as the renderer's --fen: the reader either says what is wrong at a place inside the
 // text, or gives a position that prints back as a FEN that reads the same, in both orientations.
-#include "cli/fen.h"
-#include "core/diagram_state.h"
+#include "files/fen.h"
 #include "fuzz/support.h"
 
 #include <cstdint>
@@ -19,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(kind >= 0 && kind <= BLACK_PAWN, "only pieces are read");
     std::string printed[2];
     for (int flipped = 0; flipped <= 1; ++flipped) {
-        diagram = DiagramState{};
-        diagram.flipped = flipped;
-        put_on_diagram(reading.kinds);
-        printed[flipped] = fen_placement_of_diagram();
+        printed[flipped] = fen_placement(board_of_chess_squares(reading.kinds, flipped), flipped);
         const FenReading again = read_fen(printed[flipped]);
         fuzz::require(again.ok && again.kinds == reading.kinds, "a printed FEN reads the same");
     }

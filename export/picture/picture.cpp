@@ -7,9 +7,10 @@
 #include "export/picture/canvas.h"
 #include "export/picture/glyph_tiles.h"
 #include "export/picture/labels.h"
-#include "export/save.h"
 
 #include <cstring>
+
+std::string picture_path;
 
 namespace {
 
@@ -55,23 +56,23 @@ void draw_frame() {
     for (int x : {6, 7, 8, 585, 586, 587}) canvas_vline(x, 6, 587, 1);
 }
 
-void draw_squares() {
+void draw_squares(const Board& board) {
     // a1 of the unflipped board is dark; the colour goes by view position only.
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r)
             if ((c - r) % 2 == 0) canvas_hatch_square(square_origin_x(c), square_origin_y(r));
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            SquareCode code = diagram.board[r + 8 * c];
+            SquareCode code = board[r + 8 * c];
             if (code >= 3 && code <= MAX_SQUARE_CODE)
                 draw_glyph((code - 1) / 2, square_origin_x(c), square_origin_y(r));
         }
 }
 
-void draw_arrows() {
-    int count = diagram.arrow_count < MAX_ARROWS ? diagram.arrow_count : MAX_ARROWS;
+void draw_arrows(const Diagram& d) {
+    int count = d.arrow_count < MAX_ARROWS ? d.arrow_count : MAX_ARROWS;
     for (int n = 0; n < count; ++n) {
-        const Arrow& a = diagram.arrows[n];
+        const Arrow& a = d.arrows[n];
         draw_picture_arrow(view_column_of_pixel(a.x1), view_row_of_pixel(a.y1),
                            view_column_of_pixel(a.x2), view_row_of_pixel(a.y2));
     }
@@ -87,8 +88,8 @@ void shift_for_coordinates() {
     for (int x = 0; x <= 29; ++x) std::memset(&canvas_cell(x, 0), 0, 623);
 }
 
-void draw_labels() {
-    for (const LabelSlot& slot : diagram.flipped ? labels_flipped : labels_unflipped)
+void draw_labels(int flipped) {
+    for (const LabelSlot& slot : flipped ? labels_flipped : labels_unflipped)
         slot.glyph(slot.x, slot.y);
 }
 
@@ -104,33 +105,50 @@ void clear_picture(int side) {
     for (int x = 0; x <= side; ++x) std::memset(&canvas_cell(x, 0), 0, side + 1);
 }
 
-void compose_picture(int show_coordinates) {
+void compose_picture(const Diagram& d, int show_coordinates) {
     const int side = picture_side(show_coordinates);
-    record_glyphs_of_board(diagram.board.data());
+    record_glyphs_of_board(d.board.data());
     clear_picture(side);
     draw_frame();
-    draw_squares();
-    draw_arrows();
+    draw_squares(d.board);
+    draw_arrows(d);
     if (show_coordinates == 1) {
         shift_for_coordinates();
-        draw_labels();
+        draw_labels(d.flipped);
     }
 }
 
+void compose_picture(int show_coordinates) {
+    compose_picture(diagram, show_coordinates);
+}
+
+std::uint32_t picture_resolution(PictureSize size) {
+    return resolution_of_size[size];
+}
+
 std::uint32_t picture_resolution() {
-    return resolution_of_size[diagram.picture_size];
+    return picture_resolution(diagram.picture_size);
 }
 
 void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side) {
     fill_bmp_header(header, side, picture_resolution());
 }
 
-void write_picture(int show_coordinates) {
+std::string picture_bytes(const Diagram& d, int show_coordinates) {
     const int side = picture_side(show_coordinates);
-    compose_picture(show_coordinates);
-    std::uint8_t bytes[PICTURE_MAX_FILE_SIZE];
-    const std::size_t size = encode_bmp(side, picture_resolution(), bytes);
+    compose_picture(d, show_coordinates);
+    std::string bytes(picture_file_size(side), '\0');
+    const std::size_t size = encode_bmp(side, picture_resolution(d.picture_size),
+                                        reinterpret_cast<std::uint8_t*>(&bytes[0]));
+    bytes.resize(size);
+    return bytes;
+}
 
-    if (!write_file_whole(picture_path, bytes, size))
+bool write_picture_to(const std::string& path, const Diagram& d, int show_coordinates) {
+    return write_file_whole(path, picture_bytes(d, show_coordinates));
+}
+
+void write_picture(int show_coordinates) {
+    if (!write_picture_to(picture_path, diagram, show_coordinates))
         show_attention(couldnt_create_message(picture_path));
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,75 @@ TEST_F(DiagramFile, MissingFileEmptiesTheBoardAndNamesTheFormedPath) {
     EXPECT_EQ(diagram.arrow_count, 0);
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) EXPECT_EQ(diagram.board[square_index(c, r)], empty_code(c, r));
+}
+
+// A folder or a pipe under a diagram file's name is no diagram: nothing changes, and the message
+// names it. A pipe must not make the reader wait for a writer.
+TEST_F(DiagramFile, AFolderOrPipeNamedLikeADiagramChangesNothingAndSaysWhatItIs) {
+    ASSERT_EQ(mkdir(dir.file("folder.zar").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe.zar").c_str(), 0644), 0);
+    const std::pair<const char*, std::string> cases[] = {
+        {"folder", dir.file("folder.zar") + " is a folder, not a diagram file"},
+        {"pipe", dir.file("pipe.zar") + " is not a diagram file"},
+    };
+    set_typical_position();
+    diagram.theme_index = 4;
+    const DiagramState before = diagram;
+    for (const auto& [name, message] : cases) {
+        link.messages.clear();
+        link.redraws = link.reloads = 0;
+        read_diagram_file(dir.file(name));
+        ASSERT_EQ(link.messages.size(), 1u) << name;
+        EXPECT_EQ(link.messages[0], message);
+        EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before) << name;
+        EXPECT_EQ(link.redraws + link.reloads, 0) << name;
+    }
+}
+
+// What the text reader could not read, one note each; a file that ends early keeps the settings
+// it had and says where it ended.
+TEST(DiagramText, ReadsPureTextAndNamesWhatItCouldNotRead) {
+    std::string head = "Veziroza\nFlipped:            YES\nCoords:             YES\nSize:               SMALL\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int settings_read;
+        std::vector<std::string> unread;
+    } cases[] = {
+        {"empty", "", 0, {"the file is empty"}},
+        {"ends after the size", head, 3, {"the file ends before the Colour theme: line"}},
+        {"ends in the lists", head + "Colour theme:       3\nWhite Pieces:\nKa1 \n", 4,
+         {"the file ends before the Black Pieces: line"}},
+        {"odd theme, stray items, too many and short arrows",
+         head + "Colour theme:       12\nWhite Pieces:\nKa1 kb2 Kz9 \nBlack Pieces:\n\nDot and Cross:\nDe5 \n"
+                "Arrows: 40\n1 2 3 4\n5 6\n",
+         4, {"a colour theme outside 0 to 7", "2 items under White Pieces:", "only the first 32 of 40 arrows",
+             "arrow 2 of 32 is incomplete; it and any after it"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiagramFileReading reading = read_diagram_text(c.text);
+        EXPECT_EQ(reading.settings_read, c.settings_read);
+        EXPECT_EQ(reading.unread, c.unread);
+        if (c.settings_read >= 3) {
+            EXPECT_EQ(reading.diagram.flipped, 1);
+            EXPECT_EQ(reading.diagram.picture_size, SMALL);
+        }
+    }
+    // A saved diagram reads back equal, with nothing unread.
+    DiagramState d;
+    d.board = empty_board();
+    d.board[square_index(2, 5)] = code_for(BLACK_QUEEN, 2, 5);
+    d.flipped = 1;
+    d.theme_index = 6;
+    d.arrows[0] = {1, 2, 3, 4};
+    d.arrows[1] = {9, 9, 9, 9}; // not in use
+    d.arrow_count = 1;
+    d.show_coordinates = 1;
+    DiagramFileReading again = read_diagram_text(diagram_file_text(d, 1));
+    EXPECT_TRUE(again.diagram == d);
+    EXPECT_EQ(again.settings_read, 4);
+    EXPECT_TRUE(again.unread.empty());
 }
 
 TEST(DiagramFileName, ForcesTheExtensionOnTheFileNamePartOnly) {

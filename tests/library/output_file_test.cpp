@@ -1,6 +1,7 @@
 // A failed write must leave the file it was replacing exactly as it was.
 #include "core/diagram_state.h"
 #include "core/output_file.h"
+#include "export/outputs.h"
 #include "export/save.h"
 #include "export/web_page.h"
 #include "files/diagram_file.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <functional>
 #include <sys/resource.h>
@@ -86,6 +88,36 @@ TEST_F(FailedWrites, ReadOnlyFolderKeepsTheOldFiles) {
     expect_failed_write(read_only_folder, [] { write_diagram_file(0); }, couldnt_create_message(diagram_path));
     expect_failed_write(read_only_folder, [] { write_web_page(1); }, couldnt_create_message(web_page_path));
     chmod(dir.path().c_str(), 0755);
+    expect_untouched();
+}
+
+// Each writer of the table returns its failure and shows nothing; the caller reports it.
+TEST_F(FailedWrites, EveryOutputWriterReturnsItsFailureAndKeepsTheOldFile) {
+    const std::pair<const char*, void (*)()> restrictions[] = {{"full disk", full_disk}, {"read-only folder", read_only_folder}};
+    for (const OutputFormat& format : OUTPUT_FORMATS) {
+        const std::string path = dir.file(std::string("old.") + format.extension);
+        test::write_file(path, "old file");
+        for (const auto& [what, restrict] : restrictions) {
+            SCOPED_TRACE(std::string(format.extension) + ", " + what);
+            const bool read_only = restrict == read_only_folder;
+            if (read_only) chmod(dir.path().c_str(), 0555);
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                restrict();
+                test::RecordingLink link;
+                bool written = write_output(format, path, diagram, 1);
+                _exit(!written && link.messages.empty() ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (read_only) chmod(dir.path().c_str(), 0755);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer did not return its failure, or reported it itself";
+            EXPECT_EQ(test::read_file(path), "old file");
+        }
+        std::remove(path.c_str());
+    }
     expect_untouched();
 }
 

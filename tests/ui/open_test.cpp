@@ -139,4 +139,27 @@ TEST_F(Open, AMissingFileIsReportedAndTheEmptiedBoardShows) {
     EXPECT_TRUE(view->shows(empty_light, gui::square_left(4), gui::square_top(1))); // e2
 }
 
+// A folder named like a diagram file is no diagram: the board stays as it was and the Attention
+// box names the folder.
+TEST_F(Open, AFolderNamedLikeADiagramLeavesTheDiagramAndSaysSo) {
+    set_typical_position();
+    mkdir(folder->output("folder.zar").c_str(), 0777);
+    const DiagramState before = diagram;
+    GtkFileSelection* fs = open_selection();
+    ASSERT_NE(fs, nullptr);
+    gtk_file_selection_set_filename(fs, folder->output("folder.zar").c_str());
+    gtk_button_clicked(GTK_BUTTON(fs->ok_button));
+    gui::process_events();
+    EXPECT_EQ(gui::window_titled("Open Diagram File"), nullptr);
+    GtkWidget* box = gui::window_titled("Attention");
+    ASSERT_NE(box, nullptr);
+    char* real_output = realpath(folder->root.file("ChessPositions").c_str(), nullptr);
+    EXPECT_EQ(gui::label_texts(box)[1], std::string(real_output) + "/folder.zar is a folder, not a diagram file");
+    free(real_output);
+    EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
+    auto view = board();
+    gui::Picture white_bishop(ui::square_images[18]); // a1 of the typical position
+    EXPECT_TRUE(view->shows(white_bishop, gui::square_left(0), gui::square_top(0)));
+}
+
 } // namespace

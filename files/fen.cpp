@@ -1,7 +1,7 @@
-#include "cli/fen.h"
+#include "files/fen.h"
 
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "core/diagram.h"
 
 #include <cctype>
 #include <cstdio>
@@ -148,26 +148,26 @@ FenReading read_fen(const std::string& text) {
     return reading;
 }
 
-void put_on_diagram(const ChessSquares& kinds) {
-    empty_all_squares();
-    diagram.arrow_count = 0;
+Board board_of_chess_squares(const ChessSquares& kinds, int flipped) {
+    Board board = empty_board();
     for (int rank = 1; rank <= 8; ++rank)
         for (int file = 0; file < 8; ++file) {
             int kind = kinds[file + 8 * (rank - 1)];
             if (!kind) continue;
-            int c = view_column(file, diagram.flipped), r = view_row(rank, diagram.flipped);
-            diagram.board[square_index(c, r)] = code_for(kind, c, r);
+            int c = view_column(file, flipped), r = view_row(rank, flipped);
+            board[square_index(c, r)] = code_for(kind, c, r);
         }
+    return board;
 }
 
-std::string fen_placement_of_diagram() {
+std::string fen_placement(const Board& board, int flipped) {
     std::string fen;
     for (int rank = 8; rank >= 1; --rank) {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
-            int c = view_column(file, diagram.flipped);
-            int r = view_row(rank, diagram.flipped);
-            int kind = kind_of(diagram.board[square_index(c, r)]);
+            int c = view_column(file, flipped);
+            int r = view_row(rank, flipped);
+            int kind = kind_of(board[square_index(c, r)]);
             if (kind >= WHITE_KING && kind <= BLACK_PAWN) {
                 if (empty) fen += static_cast<char>('0' + empty);
                 empty = 0;

@@ -1,0 +1,53 @@
+#include "export/outputs.h"
+
+#include "core/output_file.h"
+#include "export/picture/picture.h"
+#include "export/web_page.h"
+#include "files/diagram_file.h"
+
+#include <cstring>
+
+const std::vector<OutputFormat> OUTPUT_FORMATS = {
+    {"zar", "the diagram file", diagram_file_text, false, &diagram_path},
+    {"bmp", "the black-and-white picture", picture_bytes, false, &picture_path},
+    {"htm", "the colour web page", web_page_text, true, &web_page_path},
+};
+
+namespace {
+
+// The extensions each choice of the save dialog writes, index = SaveFormat.
+const char* const SAVE_CHOICE_EXTENSIONS[3] = {
+    "zar bmp",     // BMP
+    "zar htm",     // HTM
+    "zar bmp htm", // BOTH
+};
+
+bool word_in(const char* word, const char* words) {
+    const std::size_t n = std::strlen(word);
+    for (const char* at = std::strstr(words, word); at; at = std::strstr(at + 1, word))
+        if ((at == words || at[-1] == ' ') && (at[n] == ' ' || at[n] == '\0')) return true;
+    return false;
+}
+
+} // namespace
+
+const OutputFormat* output_format(const std::string& extension) {
+    for (const OutputFormat& format : OUTPUT_FORMATS)
+        if (extension == format.extension) return &format;
+    return nullptr;
+}
+
+bool write_output(const OutputFormat& format, const std::string& path, const Diagram& diagram,
+                  int show_coordinates) {
+    return write_file_whole(path, format.bytes(diagram, show_coordinates));
+}
+
+std::vector<const OutputFormat*> save_formats(int save_format) {
+    std::vector<const OutputFormat*> formats;
+    // A choice no dialog gives still writes the diagram file.
+    const char* extensions =
+        save_format >= BMP && save_format <= BOTH ? SAVE_CHOICE_EXTENSIONS[save_format] : "zar";
+    for (const OutputFormat& format : OUTPUT_FORMATS)
+        if (word_in(format.extension, extensions)) formats.push_back(&format);
+    return formats;
+}
