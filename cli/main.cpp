@@ -140,9 +140,8 @@ ArrowSquares parse_arrow(const std::string& text) {
     if (a.from.file == a.to.file && a.from.rank == a.to.rank)
         throw UsageError{option + ": the arrow starts and ends on the same square"};
     // A flip negates both differences, which keeps every accepted shape accepted, so the
-    // unflipped view decides for both orientations.
-    if (screen_arrow_case(view_x(a.to, 0) - view_x(a.from, 0),
-                          view_y(a.to, 0) - view_y(a.from, 0)) == 0)
+    // chess squares decide for both orientations.
+    if (arrow_shape(a.to.file - a.from.file, a.to.rank - a.from.rank, 1).kind == ArrowShape::NONE)
         throw UsageError{
             option + ": the editor draws only straight lines, diagonals and single knight jumps"};
     return a;

@@ -1,5 +1,7 @@
 #include "core/arrow_shape.h"
 
+#include "core/board_geometry.h"
+
 // clang-format off
 const ScreenArrowCase SCREEN_ARROW_CASES[17] = {
     {0, 0, 0, 0},
@@ -23,25 +25,41 @@ const ScreenArrowCase SCREEN_ARROW_CASES[17] = {
 // clang-format on
 
 namespace {
-struct KnightJump {
-    int dx, dy;
+
+struct Step {
+    int dc, dr;
 };
-constexpr KnightJump KNIGHT_JUMPS[8] = {{37, -74}, {74, -37}, {74, 37},   {37, 74},
-                                        {-37, 74}, {-74, 37}, {-74, -37}, {-37, -74}};
+// The direction of each screen case in view columns and rows, index = case.
+constexpr Step CASE_DIRECTIONS[17] = {
+    {0, 0}, {0, -1}, {0, 1},  {1, 0},  {-1, 0},  {1, 1},   {1, -1}, {-1, 1}, {-1, -1},
+    {1, 2}, {2, 1},  {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2},
+};
+
+int sign(long long v) {
+    return (v > 0) - (v < 0);
+}
+
+long long magnitude(long long v) {
+    return v < 0 ? -v : v;
+}
+
 } // namespace
 
-int screen_arrow_case(int dx_int, int dy_int) {
-    // Wide enough that negating the smallest int is defined.
-    long long dx = dx_int, dy = dy_int;
-    if (dx == 0 && dy > 0) return 1;
-    if (dx == 0 && dy < 0) return 2;
-    if (dy == 0 && dx > 0) return 3;
-    if (dy == 0 && dx < 0) return 4;
-    if (dy == -dx && dx > 0) return 5;
-    if (dy == dx && dx > 0) return 6;
-    if (dy == dx && dx < 0) return 7;
-    if (dy == -dx && dx < 0) return 8;
-    for (int i = 0; i < 8; ++i)
-        if (dx == KNIGHT_JUMPS[i].dx && dy == KNIGHT_JUMPS[i].dy) return 9 + i;
+ArrowShape arrow_shape(long long dc, long long dr, long long unit) {
+    if (dc == 0 && dr == 0) return {};
+    if (dc == 0 || dr == 0) return {ArrowShape::STRAIGHT, sign(dc), sign(dr)};
+    if (magnitude(dc) == magnitude(dr)) return {ArrowShape::DIAGONAL, sign(dc), sign(dr)};
+    const long long a = magnitude(dc), b = magnitude(dr);
+    if ((a == unit && b == 2 * unit) || (a == 2 * unit && b == unit))
+        return {ArrowShape::KNIGHT, int(dc / unit), int(dr / unit)};
+    return {};
+}
+
+int screen_arrow_case(int dx, int dy) {
+    // Wide enough that negating the smallest int is defined; screen rows grow downwards.
+    const ArrowShape shape = arrow_shape(dx, -static_cast<long long>(dy), SCREEN_SQUARE_PITCH);
+    if (shape.kind == ArrowShape::NONE) return 0;
+    for (int c = 1; c <= 16; ++c)
+        if (CASE_DIRECTIONS[c].dc == shape.dc && CASE_DIRECTIONS[c].dr == shape.dr) return c;
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include "core/types.h"
 
+#include <algorithm>
+
 constexpr int square_index(int c, int r) {
     return r + 8 * c;
 }
@@ -23,30 +25,53 @@ constexpr SquareCode code_for(int kind, int c, int r) {
 }
 // Kind 1..14 of a code 3..30, 0 for empty squares and anything else.
 constexpr int kind_of(SquareCode code) {
-    return code >= 3 && code <= 30 ? (code - 1) / 2 : 0;
+    return code >= MIN_PIECE_CODE && code <= MAX_SQUARE_CODE ? (code - 1) / 2 : 0;
 }
 
 // One letter per kind, index = PieceKind; index 0 is a blank for the empty square.
 constexpr const char KIND_LETTERS[] = " KQRBNPkqrbnpDC";
 
-// Screen centre of a square in board-view pixels.
+// The screen grid in board-view pixels, y growing downwards: squares of SCREEN_SQUARE_SIZE with
+// a one-pixel line between them; view column 0 starts at x = SCREEN_GRID_LEFT, view row 7 (the
+// top one) at y = SCREEN_GRID_TOP.
+constexpr int SCREEN_GRID_LEFT = 20;
+constexpr int SCREEN_GRID_TOP = 4;
+constexpr int SCREEN_SQUARE_PITCH = 37;
+constexpr int SCREEN_SQUARE_SIZE = 36;
+
+// Top-left pixel of a square on the screen.
+constexpr int screen_square_x(int c) {
+    return SCREEN_GRID_LEFT + SCREEN_SQUARE_PITCH * c;
+}
+constexpr int screen_square_y(int r) {
+    return SCREEN_GRID_TOP + SCREEN_SQUARE_PITCH * (7 - r);
+}
+// Screen centre of a square, where arrows start and end.
 constexpr int square_centre_x(int c) {
-    return 38 + 37 * c;
+    return screen_square_x(c) + SCREEN_SQUARE_SIZE / 2;
 }
 constexpr int square_centre_y(int r) {
-    return 22 + 37 * (7 - r);
+    return screen_square_y(r) + SCREEN_SQUARE_SIZE / 2;
 }
-// Inverse of the centre formulas, as the picture uses it (integer division).
-constexpr int view_column_of_x(int x) {
-    return (x - 20) / 37;
+// The square a click at pixel (x, y) picks; a click beside the squares picks the nearest one.
+constexpr int clicked_column(int x) {
+    return std::clamp((x - SCREEN_GRID_LEFT) / SCREEN_SQUARE_PITCH, 0, 7);
 }
-constexpr int view_row_of_y(int y) {
-    return 7 - y / 37;
+constexpr int clicked_row(int y) {
+    return std::clamp(7 - (y - SCREEN_GRID_TOP) / SCREEN_SQUARE_PITCH, 0, 7);
+}
+// The view square of a stored arrow point, as the picture has always read the points (the row
+// counted from y = 0, not from the grid's top). In a wider type: a file may hold any int.
+constexpr int arrow_point_column(int x) {
+    return static_cast<int>((static_cast<long long>(x) - SCREEN_GRID_LEFT) / SCREEN_SQUARE_PITCH);
+}
+constexpr int arrow_point_row(int y) {
+    return static_cast<int>(7 - static_cast<long long>(y) / SCREEN_SQUARE_PITCH);
 }
 
 // A flip maps a square centre to the centre of the opposite square.
-constexpr int FLIP_SUM_X = 335;
-constexpr int FLIP_SUM_Y = 303;
+constexpr int FLIP_SUM_X = square_centre_x(0) + square_centre_x(7);
+constexpr int FLIP_SUM_Y = square_centre_y(0) + square_centre_y(7);
 
 // View position of a chess square (file 0..7 = a..h, rank 1..8) in the given orientation.
 constexpr int view_column(int file, int flipped) {
@@ -54,4 +79,11 @@ constexpr int view_column(int file, int flipped) {
 }
 constexpr int view_row(int rank, int flipped) {
     return flipped ? 8 - rank : rank - 1;
+}
+// And back: the chess file (0 = a) and rank (1..8) of a view square.
+constexpr int chess_file(int c, int flipped) {
+    return flipped ? 7 - c : c;
+}
+constexpr int chess_rank(int r, int flipped) {
+    return flipped ? 8 - r : r + 1;
 }

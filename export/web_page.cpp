@@ -55,7 +55,7 @@ std::string web_page_text(const Diagram& d, int show_coordinates) {
     for (int j = 0; j < 8; ++j) {
         page.line("<TR>");
         if (show_coordinates) {
-            int rank = d.flipped ? j + 1 : 8 - j;
+            int rank = chess_rank(7 - j, d.flipped);
             page.line("    <TD ALIGN=RIGHT><FONT FACE='arial' SIZE='4'>" + std::to_string(rank) +
                       "</FONT></TD>");
         }
@@ -77,7 +77,7 @@ std::string web_page_text(const Diagram& d, int show_coordinates) {
         page.line("<TR>");
         page.line("    <TD></TD><TD></TD>");
         for (int i = 0; i < 8; ++i) {
-            char letter = d.flipped ? char('h' - i) : char('a' + i);
+            char letter = char('a' + chess_file(i, d.flipped));
             page.line(std::string("    <TD ALIGN=CENTER><FONT FACE='arial' SIZE='4'>") + letter +
                       "</TD>");
         }

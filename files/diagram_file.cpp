@@ -54,10 +54,9 @@ std::string list_line(const Diagram& d, const PieceList& list) {
         for (int c = 0; c < 8; ++c) {
             int kind = kind_of(d.board[square_index(c, r)]);
             if (kind < list.first_kind || kind > list.last_kind) continue;
-            char file = d.flipped ? char('h' - c) : char('a' + c);
-            int rank = d.flipped ? 8 - r : r + 1;
             char item[8];
-            std::snprintf(item, sizeof item, "%c%c%d ", KIND_LETTERS[kind], file, rank);
+            std::snprintf(item, sizeof item, "%c%c%d ", KIND_LETTERS[kind],
+                          char('a' + chess_file(c, d.flipped)), chess_rank(r, d.flipped));
             items += item;
         }
     return items + EOL;
@@ -158,16 +157,13 @@ int read_list(const std::string& line, const PieceList& list, Diagram& d) {
     for (std::string::size_type p = 0; p + 2 < n; p += 4) {
         const char* kind_letter = std::strchr(KIND_LETTERS + 1, line[p]);
         int kind = line[p] == '\0' || !kind_letter ? 0 : int(kind_letter - KIND_LETTERS);
-        int c = line[p + 1] - 'a';
-        int r = line[p + 2] - '1';
-        if (kind < list.first_kind || kind > list.last_kind || !on_board(c, r)) {
+        int file = line[p + 1] - 'a';
+        int rank = line[p + 2] - '0';
+        if (kind < list.first_kind || kind > list.last_kind || !on_board(file, rank - 1)) {
             ++skipped;
             continue;
         }
-        if (d.flipped) {
-            c = 7 - c;
-            r = 7 - r;
-        }
+        int c = view_column(file, d.flipped), r = view_row(rank, d.flipped);
         d.board[square_index(c, r)] = code_for(kind, c, r);
     }
     return skipped;

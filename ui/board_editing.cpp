@@ -29,10 +29,6 @@ void enter_arrow_start() {
     set_board_cursor(GDK_IRON_CROSS);
 }
 
-int clamp_to_board(int v) {
-    return std::clamp(v, 0, 7);
-}
-
 void mark_arrow_start(int x, int y) {
     GdkWindow* window = board_area->window;
     gdk_gc_set_line_attributes(black_gc, 2, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
@@ -89,8 +85,8 @@ void placement_step(int c, int r) {
     SquareCode& square = diagram.board[square_index(c, r)];
     square = square == code ? empty_code(c, r) : code;
     if (square >= 1 && square <= MAX_SQUARE_CODE && square_images[square])
-        gdk_draw_drawable(backing_pixmap, black_gc, square_images[square], 0, 0, 20 + 37 * c,
-                          4 + 37 * (7 - r), 36, 36);
+        gdk_draw_drawable(backing_pixmap, black_gc, square_images[square], 0, 0, screen_square_x(c),
+                          screen_square_y(r), SCREEN_SQUARE_SIZE, SCREEN_SQUARE_SIZE);
     gtk_widget_queue_draw(board_area);
 }
 
@@ -140,8 +136,8 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     if (!backing_pixmap) return FALSE;
     int x = static_cast<int>(event->x);
     int y = static_cast<int>(event->y);
-    int c = clamp_to_board((x - 20) / 37);
-    int r = clamp_to_board(7 - (y - 4) / 37);
+    int c = clicked_column(x);
+    int r = clicked_row(y);
     if (diagram.edit_mode == ARROW_START && diagram.arrow_count <= 30)
         start_step(c, r);
     else if (diagram.edit_mode == ARROW_END)

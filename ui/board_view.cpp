@@ -27,12 +27,11 @@ constexpr int FRAME_LEFT = 16;
 constexpr int LABEL_MARGIN_BELOW = 18;
 constexpr int COLOUR_AT = 4; // the square colour starts here on the XPM's first colour line
 
-int square_x(int c) {
-    return 20 + 37 * c;
-}
-int square_y(int r) {
-    return 4 + 37 * (7 - r);
-}
+// Where the 16-pixel labels sit: beside the squares' rows and under their columns.
+constexpr int LABEL_SIZE = 16;
+constexpr int RANK_LABEL_DY = 10;
+constexpr int FILE_LABEL_DX = 12;
+constexpr int FILE_LABEL_Y = 305;
 
 GdkGC* fixed_colour_gc(GdkWindow* window, const char* colour_name) {
     GdkColor colour;
@@ -51,11 +50,12 @@ void make_drawing_colours(GtkWidget* widget) {
     gdk_gc_set_line_attributes(black_gc, 1, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
 }
 
-int rank_label(int screen_row) {
-    return diagram.flipped ? screen_row : 7 - screen_row;
+// Index into label_images: "1".."8" first, then "a".."h".
+int rank_label(int r) {
+    return chess_rank(r, diagram.flipped) - 1;
 }
-int file_label(int column) {
-    return diagram.flipped ? 15 - column : 8 + column;
+int file_label(int c) {
+    return 8 + chess_file(c, diagram.flipped);
 }
 
 void copy_image(GdkPixmap* image, int x, int y, int size) {
@@ -75,7 +75,8 @@ void board_view_redraw(GtkWidget* widget) {
         for (int r = 0; r < 8; ++r) {
             SquareCode code = diagram.board[square_index(c, r)];
             if (code >= 1 && code <= MAX_SQUARE_CODE)
-                copy_image(square_images[code], square_x(c), square_y(r), 36);
+                copy_image(square_images[code], screen_square_x(c), screen_square_y(r),
+                           SCREEN_SQUARE_SIZE);
         }
     int count = std::clamp(diagram.arrow_count, 0, MAX_ARROWS);
     for (int i = 0; i < count; ++i) {
@@ -84,8 +85,9 @@ void board_view_redraw(GtkWidget* widget) {
         draw_screen_arrow(black_gc, backing_pixmap, a.x1, a.y1, a.x2, a.y2, &valid);
     }
     for (int a = 0; a < 8; ++a) {
-        copy_image(label_images[rank_label(a)], 0, 14 + 37 * a, 16);
-        copy_image(label_images[file_label(a)], 32 + 37 * a, 305, 16);
+        copy_image(label_images[rank_label(a)], 0, screen_square_y(a) + RANK_LABEL_DY, LABEL_SIZE);
+        copy_image(label_images[file_label(a)], screen_square_x(a) + FILE_LABEL_DX, FILE_LABEL_Y,
+                   LABEL_SIZE);
     }
     gtk_widget_queue_draw(widget);
 }

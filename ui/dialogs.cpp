@@ -105,7 +105,8 @@ void show_about() {
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
     pack_label(vbox, "Veziroza", styles.style[RED]);
-    const std::string author = std::string(AUTHOR_CREDIT) + ", " + AUTHOR_PLACE + ", " + AUTHOR_CONTACT;
+    const std::string author =
+        std::string(AUTHOR_CREDIT) + ", " + AUTHOR_PLACE + ", " + AUTHOR_CONTACT;
     pack_label(vbox, author.c_str(), styles.style[GREEN]);
     pack_label(vbox, WEB_SITE, styles.style[GREEN]);
     pack_label(vbox, "", styles.style[BLUE]);

@@ -1,5 +1,6 @@
 #include "export/picture/arrows.h"
 
+#include "core/arrow_shape.h"
 #include "core/board_geometry.h"
 #include "export/picture/canvas.h"
 
@@ -276,14 +277,20 @@ void draw_picture_arrow(int from_column, int from_row, int to_column, int to_row
     if (!on_board(from_column, from_row) || !on_board(to_column, to_row)) return;
     const int x1 = picture_centre_x(from_column), y1 = picture_centre_y(from_row);
     const int x2 = picture_centre_x(to_column), y2 = picture_centre_y(to_row);
-    const int dc = to_column - from_column, dr = to_row - from_row;
-
-    if (dc == 0 && dr > 0) return straight_arrow(UP, x1, y1, y2 - y1);
-    if (dc == 0 && dr < 0) return straight_arrow(DOWN, x1, y1, y1 - y2);
-    if (dr == 0 && dc > 0) return straight_arrow(RIGHT, x1, y1, x2 - x1);
-    if (dr == 0 && dc < 0) return straight_arrow(LEFT, x1, y1, x1 - x2);
-    if (dc != 0 && std::abs(dc) == std::abs(dr))
-        return diagonal_arrow(x1, y1, x2, y2, dc > 0 ? 1 : -1, dr > 0 ? 1 : -1);
-    for (const KnightMember& member : KNIGHT_MEMBERS)
-        if (member.dc == dc && member.dr == dr) return knight_arrow(member, x1, y1, x2, y2);
+    const ArrowShape shape = arrow_shape(to_column - from_column, to_row - from_row, 1);
+    switch (shape.kind) {
+    case ArrowShape::NONE:
+        return;
+    case ArrowShape::STRAIGHT:
+        if (shape.dr > 0) return straight_arrow(UP, x1, y1, y2 - y1);
+        if (shape.dr < 0) return straight_arrow(DOWN, x1, y1, y1 - y2);
+        if (shape.dc > 0) return straight_arrow(RIGHT, x1, y1, x2 - x1);
+        return straight_arrow(LEFT, x1, y1, x1 - x2);
+    case ArrowShape::DIAGONAL:
+        return diagonal_arrow(x1, y1, x2, y2, shape.dc, shape.dr);
+    case ArrowShape::KNIGHT:
+        for (const KnightMember& member : KNIGHT_MEMBERS)
+            if (member.dc == shape.dc && member.dr == shape.dr)
+                return knight_arrow(member, x1, y1, x2, y2);
+    }
 }

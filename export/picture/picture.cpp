@@ -1,5 +1,6 @@
 #include "export/picture/picture.h"
 
+#include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
@@ -42,15 +43,6 @@ const LabelSlot labels_flipped[16] = {
     {glyph_label_1, 20, 564},
 };
 
-// Board-view pixels to a view square, as the screen lays the squares out; done in a wider type
-// because a diagram file may hold any int.
-int view_column_of_pixel(int x) {
-    return static_cast<int>((static_cast<long long>(x) - 20) / 37);
-}
-int view_row_of_pixel(int y) {
-    return static_cast<int>(7 - static_cast<long long>(y) / 37);
-}
-
 void draw_frame() {
     for (int y : {6, 7, 8, 585, 586, 587}) canvas_hline(y, 6, 587, 1);
     for (int x : {6, 7, 8, 585, 586, 587}) canvas_vline(x, 6, 587, 1);
@@ -73,8 +65,8 @@ void draw_arrows(const Diagram& d) {
     int count = d.arrow_count < MAX_ARROWS ? d.arrow_count : MAX_ARROWS;
     for (int n = 0; n < count; ++n) {
         const Arrow& a = d.arrows[n];
-        draw_picture_arrow(view_column_of_pixel(a.x1), view_row_of_pixel(a.y1),
-                           view_column_of_pixel(a.x2), view_row_of_pixel(a.y2));
+        draw_picture_arrow(arrow_point_column(a.x1), arrow_point_row(a.y1),
+                           arrow_point_column(a.x2), arrow_point_row(a.y2));
     }
 }
 

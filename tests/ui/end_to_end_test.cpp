@@ -3,6 +3,7 @@
 // renderer writes for the same diagram.
 #include "tests/ui/gui_support.h"
 
+#include "core/board_geometry.h"
 #include "core/theme.h"
 #include "export/save.h"
 #include "ui/main_window.h"
@@ -109,7 +110,7 @@ class EndToEnd : public ::testing::Test {
         run("xdotool mousemove " + std::to_string(origin_x + x) + " " +
             std::to_string(origin_y + y) + " click 1");
     }
-    void click_square(int c, int r) { click(20 + 37 * c + 18, 4 + 37 * (7 - r) + 18); }
+    void click_square(int c, int r) { click(square_centre_x(c), square_centre_y(r)); }
     void focus(const std::string& title) {
         std::string id = window_id(title);
         ASSERT_FALSE(id.empty()) << "no window \"" << title << "\"";
@@ -130,7 +131,7 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
     int theme = -1;
     auto board_shown = [&] {
         if (screen_at(0, 0) != gui::WHITE || screen_at(17, 1) != BLACK) return false;
-        gui::Rgb a3 = screen_at(20 + 2, 4 + 37 * 5 + 2);
+        gui::Rgb a3 = screen_at(screen_square_x(0) + 2, screen_square_y(2) + 2);
         for (int t = 0; t < THEME_COUNT; ++t)
             if (a3 == gui::parse_colour(dark_colour(t))) theme = t;
         return theme >= 0;
@@ -154,7 +155,7 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
     click_square(4, 1);
     click_square(4, 3);
     // The arrow's head is drawn at e4 once the end click is through.
-    ASSERT_TRUE(gui::wait_until([&] { return screen_at(38 + 37 * 4 - 3, 170 + 6) == BLACK; }));
+    ASSERT_TRUE(gui::wait_until([&] { return screen_at(square_centre_x(4) - 3, square_centre_y(3) + 6) == BLACK; }));
 
     focus("Veziroza: R.Dozudi 01 October 2006");
     keys("ctrl+s");

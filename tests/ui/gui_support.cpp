@@ -1,5 +1,6 @@
 #include "tests/ui/gui_support.h"
 
+#include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "core/window_link.h"
 #include "export/save.h"
@@ -84,10 +85,10 @@ bool Picture::shows(const Picture& other, int x, int y) const {
 }
 
 int square_left(int c) {
-    return 20 + 37 * c;
+    return screen_square_x(c);
 }
 int square_top(int r) {
-    return 4 + 37 * (7 - r);
+    return screen_square_y(r);
 }
 
 void click_board(int x, int y, guint button, GdkEventType type) {
