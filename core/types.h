@@ -27,6 +27,10 @@ constexpr SquareCode EMPTY_DARK = 2;
 constexpr SquareCode MIN_PIECE_CODE = 3; // codes 3..30 hold a kind, 1 and 2 an empty square
 constexpr SquareCode MAX_SQUARE_CODE = 30;
 constexpr int MAX_ARROWS = 32;
+// Drawing with the mouse stops adding arrows here; a diagram file may fill all MAX_ARROWS.
+constexpr int MAX_DRAWN_ARROWS = 31;
+// The palette chooses light-square codes: odd, from EMPTY_LIGHT to the cross's 29.
+constexpr SquareCode MAX_PALETTE_CODE = 2 * CROSS + 1;
 
 enum PictureSize { SMALL = 0, MEDIUM = 1, LARGE = 2 };
 // The words the diagram and preferences files use for the sizes, index = PictureSize.

@@ -94,7 +94,7 @@ void placement_step(int c, int r) {
 
 void set_palette_cursor() {
     SquareCode code = diagram.selected_code;
-    bool palette_code = code >= 1 && code <= 29 && code % 2 == 1;
+    bool palette_code = code >= EMPTY_LIGHT && code <= MAX_PALETTE_CODE && code % 2 == 1;
     int shape_index = palette_code ? (code - 1) / 2 : 1; // anything else: the white king
     GdkWindow* window = board_area->window;
     GdkBitmap* shape = gdk_bitmap_create_from_data(
@@ -138,7 +138,7 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     int y = static_cast<int>(event->y);
     int c = clicked_column(x);
     int r = clicked_row(y);
-    if (diagram.edit_mode == ARROW_START && diagram.arrow_count <= 30)
+    if (diagram.edit_mode == ARROW_START && diagram.arrow_count < MAX_DRAWN_ARROWS)
         start_step(c, r);
     else if (diagram.edit_mode == ARROW_END)
         end_step(c, r);

@@ -93,13 +93,19 @@ void take_grab(GtkWidget* window) {
     g_signal_connect(window, "destroy", G_CALLBACK(on_grab_window_destroy), nullptr);
 }
 
+void set_up_small_window(GtkWidget* window, const char* title, int x, int y, bool over_main) {
+    take_grab(window);
+    if (over_main && main_window)
+        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(main_window));
+    gtk_window_set_title(GTK_WINDOW(window), title);
+    gtk_window_move(GTK_WINDOW(window), x, y);
+    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+}
+
 void show_about() {
     Styles styles(ABOUT_COLOURS);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    take_grab(window);
-    gtk_window_move(GTK_WINDOW(window), 350, 200);
-    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
-    gtk_window_set_title(GTK_WINDOW(window), "About Veziroza");
+    set_up_small_window(window, "About Veziroza", 350, 200, false);
     gtk_container_set_border_width(GTK_CONTAINER(window), 4);
 
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
@@ -181,11 +187,7 @@ void show_help() {
 
 void show_attention(const std::string& message) {
     GtkWidget* dialog = gtk_dialog_new();
-    take_grab(dialog);
-    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(main_window));
-    gtk_window_set_title(GTK_WINDOW(dialog), "Attention");
-    gtk_window_move(GTK_WINDOW(dialog), 415, 280);
-    g_signal_connect(dialog, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    set_up_small_window(dialog, "Attention", 415, 280, true);
     GtkWidget* vbox = GTK_DIALOG(dialog)->vbox;
     gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new("------ATTENTION-------"), TRUE, FALSE, 5);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new(displayable(message.c_str()).c_str()), TRUE,
@@ -199,11 +201,8 @@ void show_attention(const std::string& message) {
 
 void confirm_quit() {
     GtkWidget* dialog = gtk_dialog_new();
-    take_grab(dialog);
-    gtk_window_set_title(GTK_WINDOW(dialog), "Are you sure?");
-    gtk_window_move(GTK_WINDOW(dialog), 415, 280);
+    set_up_small_window(dialog, "Are you sure?", 415, 280, false);
     gtk_widget_set_size_request(dialog, 300, 100);
-    g_signal_connect(dialog, "delete_event", G_CALLBACK(on_window_delete), nullptr);
     gtk_box_pack_start(GTK_BOX(GTK_DIALOG(dialog)->vbox),
                        gtk_label_new("Are you sure you want to quit?"), TRUE, FALSE, 5);
     GtkWidget* yes = gtk_button_new_with_label("Yes");

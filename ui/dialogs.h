@@ -21,5 +21,8 @@ GtkStyle* coloured_style(guint16 red, guint16 green, guint16 blue);
 gboolean on_window_delete(GtkWidget* window, GdkEvent* event, gpointer data);
 // Makes the window modal; the grab ends when it is destroyed.
 void take_grab(GtkWidget* window);
+// Sets up one of the small modal windows: the grab, its title, its place on the screen, kept
+// over the main window when `over_main` says so, and destroyed by the window manager's close.
+void set_up_small_window(GtkWidget* window, const char* title, int x, int y, bool over_main);
 
 } // namespace ui

@@ -60,10 +60,7 @@ void on_preferences_cancel(GtkWidget*, gpointer) {
 
 void show_preferences_dialog() {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    take_grab(window);
-    gtk_window_set_title(GTK_WINDOW(window), "Set Preferences");
-    gtk_window_move(GTK_WINDOW(window), 300, 280);
-    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    set_up_small_window(window, "Set Preferences", 300, 280, false);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_set_border_width(GTK_CONTAINER(vbox), 10);
     gtk_container_add(GTK_CONTAINER(window), vbox);

@@ -32,11 +32,7 @@ void show_save_file_window(const SaveQuestions& questions) {
     GtkStyle* red = coloured_style(0xFFFF, 0, 0);
     GtkStyle* blue = coloured_style(0, 0, 0x9999);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    take_grab(window);
-    gtk_window_move(GTK_WINDOW(window), 375, 140);
-    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(main_window));
-    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
-    gtk_window_set_title(GTK_WINDOW(window), "Save File");
+    set_up_small_window(window, "Save File", 375, 140, true);
     gtk_container_set_border_width(GTK_CONTAINER(window), 4);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
@@ -78,12 +74,8 @@ void show_save_file_window(const SaveQuestions& questions) {
 
 void show_save_dialog() {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    take_grab(window);
-    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(main_window));
-    gtk_window_move(GTK_WINDOW(window), 200, 140);
-    gtk_window_set_title(GTK_WINDOW(window), "Diagram Save");
+    set_up_small_window(window, "Diagram Save", 200, 140, true);
     gtk_container_set_border_width(GTK_CONTAINER(window), 4);
-    g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 5);
     gtk_container_add(GTK_CONTAINER(window), vbox);
 
