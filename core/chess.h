@@ -2,7 +2,7 @@
 // castling rights and en passant square, its legal moves, and the position after a move.
 #pragma once
 
-#include "core/diagram_state.h"
+#include "core/types.h"
 
 #include <array>
 #include <cstdint>

@@ -11,6 +11,7 @@ struct Diagram {
     int theme_index = 0;
     PictureSize picture_size = MEDIUM;
     int show_coordinates = 0; // the file's "Coords:" line
+    SideToMove side_to_move = NO_SIDE;
 };
 
 // Every square with its empty code.

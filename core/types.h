@@ -38,6 +38,8 @@ constexpr const char* const PICTURE_SIZE_WORDS[3] = {"SMALL", "MEDIUM", "LARGE"}
 enum CoordinatesMode { NO = 0, YES = 1, ASK = 2 };
 enum EditMode { PIECES = 0, ARROW_START = 1, ARROW_END = 2 };
 enum SaveFormat { BMP = 0, HTM = 1, BOTH = 2 };
+// Whose move it is in the diagram; NO_SIDE shows nothing.
+enum SideToMove { NO_SIDE = 0, WHITE_TO_MOVE = 1, BLACK_TO_MOVE = 2 };
 
 // The board as seen on screen: index = view row + 8 * view column.
 using Board = std::array<SquareCode, 64>;

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 #include "ui/board_view.h"
 #include "ui/screen_arrow.h"
+#include "ui/edit_menu.h"
 
 #include "assets/screen_art.h"
 #include "core/board_geometry.h"
@@ -127,6 +128,10 @@ void on_arrow_clicked(GtkWidget*, gpointer) {
     }
 }
 
+void drop_arrow_start() {
+    if (diagram.edit_mode == ARROW_END) enter_arrow_start();
+}
+
 void drop_stale_arrow_start() {
     if (diagram.edit_mode == ARROW_END && diagram.arrow_count != pending_start_index)
         enter_arrow_start();
@@ -144,6 +149,7 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
         end_step(c, r);
     else
         placement_step(c, r);
+    record_undo_step();
     return FALSE;
 }
 

@@ -10,6 +10,8 @@ void on_palette_clicked(GtkWidget* button, gpointer code);
 void on_arrow_clicked(GtkWidget* button, gpointer data);
 void set_palette_cursor();
 gboolean on_board_button_press(GtkWidget* widget, GdkEventButton* event, gpointer data);
+// Drops a pending arrow start, staying in arrow mode.
+void drop_arrow_start();
 // Drops an arrow start whose record a board command or an opened file has replaced.
 void drop_stale_arrow_start();
 

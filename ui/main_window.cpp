@@ -7,6 +7,7 @@
 #include "ui/save_dialog.h"
 #include "ui/preferences_dialog.h"
 #include "ui/window_icon.h"
+#include "ui/edit_menu.h"
 
 #include "core/diagram_state.h"
 #include "core/theme.h"
@@ -27,7 +28,7 @@ namespace {
 struct MenuEntry {
     const char* path;
     const char* accelerator; // nullptr: none
-    const char* item_type;   // "<Branch>" for a menu title, nullptr for a plain item
+    const char* item_type;   // "<Branch>" for a menu title, "<Separator>", nullptr for a plain item
     void (*handler)();
 };
 
@@ -36,10 +37,34 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {"/File/Open", "<CTRL>O", nullptr, show_open_dialog},
     {"/File/Save", "<CTRL>S", nullptr, show_save_dialog},
     {"/File/Quit", "<CTRL>Q", nullptr, confirm_quit},
+    {"/_Edit", nullptr, "<Branch>", nullptr},
+    {"/Edit/Undo", "<CTRL>Z", nullptr, undo_change},
+    {"/Edit/Redo", "<CTRL><SHIFT>Z", nullptr, redo_change},
+    {"/Edit/sep1", nullptr, "<Separator>", nullptr},
+    {"/Edit/Copy FEN", "<CTRL><SHIFT>C", nullptr, copy_fen},
+    {"/Edit/Paste Position", "<CTRL>V", nullptr, paste_position},
+    {"/Edit/sep2", nullptr, "<Separator>", nullptr},
+    {"/Edit/Set Up Position...", nullptr, nullptr, show_set_up_position},
     {"/_Help", nullptr, "<Branch>", nullptr},
     {"/Help/Help", nullptr, nullptr, show_help},
     {"/Help/About", nullptr, nullptr, show_about},
 };
+
+// Second keys of menu items, working but not shown in the menu.
+struct MoreAccelerator {
+    const char* path;
+    const char* accelerator;
+};
+constexpr MoreAccelerator MORE_ACCELERATORS[] = {
+    {"/Edit/Redo", "<CTRL>Y"},
+};
+
+void add_accelerator(GtkWidget* item, GtkAccelGroup* group, const char* text, GtkAccelFlags flags) {
+    guint key = 0;
+    GdkModifierType modifiers = GdkModifierType(0);
+    gtk_accelerator_parse(text, &key, &modifiers);
+    gtk_widget_add_accelerator(item, "activate", group, key, modifiers, flags);
+}
 
 void on_menu_item_activate(GtkMenuItem*, gpointer entry) {
     static_cast<const MenuEntry*>(entry)->handler();
@@ -76,6 +101,7 @@ constexpr CommandButton COMMAND_BUTTONS[] = {
 
 void on_command_clicked(GtkWidget*, gpointer button) {
     static_cast<const CommandButton*>(button)->handler();
+    record_undo_step();
 }
 
 GtkWidget* image_button(SquareCode code) {
@@ -162,7 +188,8 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
     for (const MenuEntry& entry : MENU_ENTRIES) {
         std::string path = entry.path;
         std::string label = path.substr(path.rfind('/') + 1);
-        if (entry.item_type) { // a branch: a title in the bar with its own menu
+        if (entry.item_type && std::string(entry.item_type) == "<Branch>") {
+            // a branch: a title in the bar with its own menu
             GtkWidget* title = gtk_menu_item_new_with_mnemonic(label.c_str());
             current_menu = gtk_menu_new();
             gtk_menu_set_accel_group(GTK_MENU(current_menu), accel_group);
@@ -171,18 +198,22 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
             gtk_widget_set_name(title, without_mnemonics(path).c_str());
             continue;
         }
+        if (entry.item_type) { // a separator
+            GtkWidget* line = gtk_separator_menu_item_new();
+            gtk_widget_set_name(line, path.c_str());
+            gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), line);
+            continue;
+        }
         GtkWidget* item = gtk_menu_item_new_with_label(label.c_str());
         gtk_widget_set_name(item, path.c_str());
         gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), item);
         g_signal_connect(item, "activate", G_CALLBACK(on_menu_item_activate),
                          const_cast<MenuEntry*>(&entry));
-        if (entry.accelerator) {
-            guint key = 0;
-            GdkModifierType modifiers = GdkModifierType(0);
-            gtk_accelerator_parse(entry.accelerator, &key, &modifiers);
-            gtk_widget_add_accelerator(item, "activate", accel_group, key, modifiers,
-                                       GTK_ACCEL_VISIBLE);
-        }
+        if (entry.accelerator)
+            add_accelerator(item, accel_group, entry.accelerator, GTK_ACCEL_VISIBLE);
+        for (const MoreAccelerator& more : MORE_ACCELERATORS)
+            if (path == more.path)
+                add_accelerator(item, accel_group, more.accelerator, GtkAccelFlags(0));
     }
     gtk_window_add_accel_group(GTK_WINDOW(window), accel_group);
     if (menu_bar) *menu_bar = bar;
@@ -226,6 +257,7 @@ void build_main_window() {
     set_window_icons();
     backing_pixmap = nullptr;
     set_start_position();
+    start_undo_history();
     main_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_signal_connect(main_window, "delete_event", G_CALLBACK(on_main_delete), nullptr);
     gtk_window_set_title(GTK_WINDOW(main_window), "Veziroza: R.Dozudi 01 October 2006");

@@ -4,6 +4,7 @@
 #include "ui/board_view.h"
 #include "ui/board_editing.h"
 #include "ui/dialogs.h"
+#include "ui/edit_menu.h"
 
 #include "export/save.h"
 #include "files/diagram_file.h"
@@ -33,6 +34,7 @@ void on_open_ok(GtkWidget*, gpointer file_selection) {
     // The reader empties the board before it opens the file; show that also when it failed.
     drop_stale_arrow_start();
     board_view_redraw(board_area);
+    record_undo_step();
 }
 
 } // namespace ui

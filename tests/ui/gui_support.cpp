@@ -9,7 +9,11 @@
 #include "ui/board_view.h"
 #include "ui/dialogs.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ostream>
@@ -112,6 +116,40 @@ void click_square(int c, int r) {
 GdkCursorType board_cursor() {
     GdkCursor* cursor = gdk_window_get_cursor(ui::board_area->window);
     return cursor ? gdk_cursor_get_cursor_type(cursor) : GDK_X_CURSOR;
+}
+
+std::string run_while_serving(const std::string& command, int milliseconds) {
+    gchar* argv[] = {const_cast<gchar*>("sh"), const_cast<gchar*>("-c"),
+                     const_cast<gchar*>(command.c_str()), nullptr};
+    GPid pid = 0;
+    gint out = -1;
+    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr,
+                                  GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                                  nullptr, nullptr, &pid, nullptr, &out, nullptr, nullptr))
+        return "";
+    fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
+    std::string text;
+    bool ended = false;
+    auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    };
+    wait_until(
+        [&] {
+            drain();
+            int status = 0;
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            return ended;
+        },
+        milliseconds);
+    drain();
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(out);
+    g_spawn_close_pid(pid);
+    return text;
 }
 
 std::vector<GtkWidget*> windows_titled(const std::string& title) {

@@ -27,6 +27,10 @@ void process_events();
 // Runs the toolkit until the condition holds or the time is up; returns the condition.
 bool wait_until(const std::function<bool()>& condition, int milliseconds = 3000);
 
+// Runs a shell command while the toolkit keeps running, so that this process can serve the
+// clipboard to it; returns what it printed.
+std::string run_while_serving(const std::string& command, int milliseconds = 5000);
+
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }

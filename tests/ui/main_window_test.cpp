@@ -23,22 +23,40 @@ TEST_F(EditorTest, MainWindowHasItsTitlePlaceAndFixedSize) {
     EXPECT_EQ(ui::board_area->allocation.height, 322);
 }
 
-TEST_F(EditorTest, MenuHasItsSevenEntriesWithLabelsAndAccelerators) {
+TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
     struct Entry {
         const char* path;
-        const char* label;
-        guint key; // 0: no accelerator
+        const char* label; // nullptr: a separator
+        guint key;         // 0: no accelerator
+        guint mods = GDK_CONTROL_MASK;
     };
+    const guint SHIFT = GDK_CONTROL_MASK | GDK_SHIFT_MASK;
     const Entry entries[] = {
-        {"/File", "File", 0},          {"/File/Open", "Open", GDK_o}, {"/File/Save", "Save", GDK_s},
-        {"/File/Quit", "Quit", GDK_q}, {"/Help", "Help", 0},          {"/Help/Help", "Help", 0},
+        {"/File", "File", 0},
+        {"/File/Open", "Open", GDK_o},
+        {"/File/Save", "Save", GDK_s},
+        {"/File/Quit", "Quit", GDK_q},
+        {"/Edit", "Edit", 0},
+        {"/Edit/Undo", "Undo", GDK_z},
+        {"/Edit/Redo", "Redo", GDK_z, SHIFT},
+        {"/Edit/sep1", nullptr, 0},
+        {"/Edit/Copy FEN", "Copy FEN", GDK_c, SHIFT},
+        {"/Edit/Paste Position", "Paste Position", GDK_v},
+        {"/Edit/sep2", nullptr, 0},
+        {"/Edit/Set Up Position...", "Set Up Position...", 0},
+        {"/Help", "Help", 0},
+        {"/Help/Help", "Help", 0},
         {"/Help/About", "About", 0},
     };
     std::vector<GtkWidget*> items = gui::descendants(ui::main_window, GTK_TYPE_MENU_ITEM);
-    ASSERT_EQ(items.size(), 7u);
-    for (size_t i = 0; i < 7; ++i) {
+    ASSERT_EQ(items.size(), std::size(entries));
+    for (size_t i = 0; i < std::size(entries); ++i) {
         SCOPED_TRACE(entries[i].path);
         EXPECT_STREQ(gtk_widget_get_name(items[i]), entries[i].path);
+        if (!entries[i].label) {
+            EXPECT_TRUE(GTK_IS_SEPARATOR_MENU_ITEM(items[i]));
+            continue;
+        }
         GtkWidget* label = gtk_bin_get_child(GTK_BIN(items[i]));
         ASSERT_TRUE(GTK_IS_LABEL(label));
         EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), entries[i].label);
@@ -50,7 +68,8 @@ TEST_F(EditorTest, MenuHasItsSevenEntriesWithLabelsAndAccelerators) {
             GtkAccelKey* key = gtk_accel_group_find(
                 group, [](GtkAccelKey*, GClosure* c, gpointer d) -> gboolean { return c == d; },
                 l->data);
-            if (key && key->accel_key == entries[i].key && key->accel_mods == GDK_CONTROL_MASK)
+            if (key && key->accel_key == entries[i].key && key->accel_mods == entries[i].mods &&
+                (key->accel_flags & GTK_ACCEL_VISIBLE))
                 found = true;
         }
         g_list_free(closures);

@@ -1,0 +1,23 @@
+// The Edit menu: undo and redo of every change to the diagram, the position as a FEN on the
+// clipboard, a FEN or PGN game pasted from it, and the "Set Up Position" window.
+// Everything here runs on the GUI thread inside toolkit signal handlers.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace ui {
+
+// The diagram as it is now is where undo stops; called once the start position is set.
+void start_undo_history();
+// Makes whatever changed in the diagram since the last step one undoable step. Every handler
+// that can change the diagram calls it at its end; it does nothing when nothing changed.
+void record_undo_step();
+void undo_change();
+void redo_change();
+void copy_fen();
+void paste_position();
+void show_set_up_position();
+// Checks the FEN of the "Set Up Position" entry as it is typed and shows what is wrong under it.
+void on_set_up_fen_changed(GtkWidget* entry, gpointer window_parts);
+
+} // namespace ui
