@@ -145,6 +145,11 @@ FenReading read_fen(const std::string& text) {
         std::string error = check_field(static_cast<int>(n + 1), fields[n].text);
         if (!error.empty()) return failure(fields[n].at, error);
     }
+    if (fields.size() > 1) reading.side = fields[1].text == "w" ? WHITE_TO_MOVE : BLACK_TO_MOVE;
+    if (fields.size() > 2) reading.castling = fields[2].text;
+    if (fields.size() > 3) reading.en_passant = fields[3].text;
+    if (fields.size() > 4) reading.halfmove_clock = std::stoi(fields[4].text);
+    if (fields.size() > 5) reading.fullmove_number = std::stoi(fields[5].text);
     return reading;
 }
 

@@ -16,6 +16,10 @@ struct FenReading {
     ChessSquares kinds{};
     std::string error;  // what is wrong, when not ok
     std::size_t at = 0; // 0-based character of the text where it is wrong
+    // The other fields, when the record has them.
+    SideToMove side = NO_SIDE;
+    std::string castling, en_passant; // as written; empty when absent
+    int halfmove_clock = 0, fullmove_number = 1;
 };
 
 // Reads a whole FEN record or just its piece-placement field.

@@ -107,7 +107,7 @@ TEST(PositionFen, ErrorsPointAtTheBadField) {
         {"", 0},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w", 42},
         {"8/8/8/8/8/8/8/8 x", 16},
-        {"8/8/8/8/8/8/8/8 w KK", 19},
+        {"8/8/8/8/8/8/8/8 w KK", 18},
         {"8/8/8/8/8/8/8/8 w - e4", 20},
         {"8/8/8/8/8/8/8/8 w - - 0 0", 24},
         {"8/8/8/8/8/8/8/8 w - - 0 1 extra", 26},

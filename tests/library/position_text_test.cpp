@@ -21,7 +21,9 @@ TEST(PositionText, FenOrGameOrAReason) {
         {"moves alone", "1. d4", "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1",
          true},
         {"a bad FEN names the character", "8/8/8/8/8/8/8/9 w",
-         "Not a FEN: rank 1: '9' does not fit here (at character 15)", false},
+         "Not a FEN: rank 1: '9' is neither a piece letter (KQRBNPkqrbnp) nor a digit 1-8 (at "
+         "character 15)",
+         false},
         {"a bad game names move number and move", "[Event \"x\"]\n1. e4 e5 2. Ke3 *",
          "Not a whole PGN game: game 1, move 2. Ke3: not a legal move in this position", false},
         {"words", "hello world",

@@ -188,7 +188,8 @@ TEST_F(EditorTest, PastePositionTakesAFenOrAGameAndRefusesTheRestWithItsReason) 
         const char* text;
         const char* message;
     } bad[] = {
-        {"8/8/8/8/8/8/8/9 w", "Not a FEN: rank 1: '9' does not fit here (at character 15)"},
+        {"8/8/8/8/8/8/8/9 w", "Not a FEN: rank 1: '9' is neither a piece letter (KQRBNPkqrbnp) nor "
+                              "a digit 1-8 (at character 15)"},
         {"1. e4 e5 2. Ke3", "Not a whole PGN game: game 1, move 2. Ke3: not a legal move in this "
                             "position"},
     };
@@ -222,7 +223,9 @@ TEST_F(EditorTest, SetUpPositionChecksTheFenAsItIsTypedAndSetsTheSide) {
     gui::process_events();
     std::vector<std::string> labels = gui::label_texts(window);
     EXPECT_NE(
-        std::find(labels.begin(), labels.end(), "Character 21: rank 1: 'X' does not fit here"),
+        std::find(
+            labels.begin(), labels.end(),
+            "Character 21: rank 1: 'X' is neither a piece letter (KQRBNPkqrbnp) nor a digit 1-8"),
         labels.end());
     EXPECT_FALSE(gtk_widget_is_sensitive(okay));
     gtk_entry_set_text(GTK_ENTRY(entry), "8/8/8/4k3/8/8/4P3/4K3 b");
