@@ -1,6 +1,6 @@
 // The data of the picture's piece glyphs, generated into assets/glyph_art.inc: point lists for the
-// white pieces and the black queen, drawing steps for the black king, bishop and knight and for the
-// fill of the black pawn. Offsets are from the square's lower-left cell, dy upwards.
+// white pieces and the black queen, drawing steps for the black king, rook, bishop and knight
+// and for the fill of the black pawn. Offsets are from the square's lower-left cell, dy upwards.
 #pragma once
 
 #include <cstdint>

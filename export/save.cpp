@@ -9,20 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* const gif_image_names[GIF_IMAGE_COUNT] = {
-    "bbl.gif",     "bbm.gif",     "bbs.gif",     "bkl.gif",     "bkm.gif",    "bks.gif",
-    "bnl.gif",     "bnm.gif",     "bns.gif",     "bpl.gif",     "bpm.gif",    "bps.gif",
-    "bql.gif",     "bqm.gif",     "bqs.gif",     "brl.gif",     "brm.gif",    "brs.gif",
-    "corner1.gif", "corner2.gif", "corner3.gif", "corner4.gif", "crossl.gif", "crossm.gif",
-    "crosss.gif",  "dotl.gif",    "dotm.gif",    "dots.gif",    "el.gif",     "em.gif",
-    "es.gif",      "leftl.gif",   "leftm.gif",   "lefts.gif",   "lowerl.gif", "lowerm.gif",
-    "lowers.gif",  "rightl.gif",  "rightm.gif",  "rights.gif",  "upperl.gif", "upperm.gif",
-    "uppers.gif",  "wbl.gif",     "wbm.gif",     "wbs.gif",     "wkl.gif",    "wkm.gif",
-    "wks.gif",     "wnl.gif",     "wnm.gif",     "wns.gif",     "wpl.gif",    "wpm.gif",
-    "wps.gif",     "wql.gif",     "wqm.gif",     "wqs.gif",     "wrl.gif",    "wrm.gif",
-    "wrs.gif",
-};
-
 namespace {
 constexpr const char PROGRAM_IMAGE_FOLDER[] = "gifs";
 // Its presence in the output's image folder means the image set is in place.

@@ -1,6 +1,7 @@
 // The file half of File/Save: output folder, output paths, the web page's image set, the writers.
 #pragma once
 
+#include "assets/image_names.h"
 #include "core/output_file.h"
 #include "export/outputs.h"
 #include "export/picture/picture.h"
@@ -10,8 +11,7 @@
 #include <string>
 #include <vector>
 
-constexpr int GIF_IMAGE_COUNT = 61;
-extern const char* const gif_image_names[GIF_IMAGE_COUNT];
+// gif_image_names and GIF_IMAGE_COUNT come with the generated artwork.
 
 // Built by each save, read by the three writers: picture_path, web_page_path, diagram_path.
 

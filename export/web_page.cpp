@@ -1,5 +1,6 @@
 #include "export/web_page.h"
 
+#include "assets/image_names.h"
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "core/output_file.h"
@@ -11,10 +12,6 @@
 
 namespace {
 
-// Image stem per kind, index = PieceKind; index 0 is the empty square.
-const char* const IMAGE_STEMS[15] = {"e",  "wk", "wq", "wr", "wb", "wn",  "wp",   "bk",
-                                     "bq", "br", "bb", "bn", "bp", "dot", "cross"};
-const char SIZE_LETTERS[3] = {'s', 'm', 'l'};
 const char* const EOL = "\r\n";
 
 class PageText {
@@ -45,7 +42,7 @@ void frame_row(PageText& page, int show_coordinates, const char* left_corner, co
 std::string web_page_path;
 
 std::string web_page_text(const Diagram& d, int show_coordinates) {
-    char size = SIZE_LETTERS[d.picture_size];
+    char size = IMAGE_SIZE_LETTERS[d.picture_size];
     PageText page;
     page.line("<HTML><HEAD><TITLE>Veziroza by R.Dozudi Demo Web Page</TITLE></HEAD>");
     page.line("<BODY BGCOLOR='#DDBB99'>");

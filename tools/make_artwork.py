@@ -3,18 +3,19 @@
 
 Masters: the chess symbols of the font Noto Sans Symbols 2 for the kings, queens, bishops, knights
 and pawns; the black rook of the picture (a fixed stack of runs and rectangles, kept below as
-BLACK_ROOK_OPS) for both rooks; a disc and an X for the markers. Each master is rasterised at every
+BLACK_ROOK_OPS, written into the glyph data as drawing steps) for both rooks; a disc and an X for
+the markers. Each master is rasterised at every
 size that an output needs, so the print glyphs, the screen squares, the pointers and the web images
 all show the same drawing.
 
 Writes:
   assets/glyph_art.inc    picture glyph data (point lists and drawing steps), 72-cell squares
   assets/screen_art.cpp   square and label XPMs, pointer bitmaps
+  assets/image_names.h    the web images' stem of each kind and the 61 file names
   assets/gifs/*.gif       the web page's 61 images
 Run it from anywhere with /usr/bin/python3 (it needs Pillow); the output depends only on the fonts
 and Pillow's resampling, so running it twice gives the same bytes. --preview DIR also writes
-contact sheets as PNG. BLACK_ROOK_OPS must stay the drawing of glyph_black_rook; the tests compare
-the two rooks.
+contact sheets as PNG. --check writes nothing and fails when a file is not as the tool makes it.
 """
 
 import os
@@ -683,21 +684,30 @@ def gif_bytes(rows):
     return bytes(out)
 
 
-def gif_images():
-    """{file name: GIF bytes} of the 61 images."""
+def gif_image_rows():
+    """{file name: pixel rows} of the 61 images."""
     files = {}
     for letter, n in GIF_SIZES:
         for kind, stem in GIF_STEMS.items():
-            files["%s%s.gif" % (stem, letter)] = gif_bytes(pixel_rows(kind, n))
+            files["%s%s.gif" % (stem, letter)] = lambda kind=kind, n=n: pixel_rows(kind, n)
         side_h = ["." * n] * FRAME
         side_v = ["." * FRAME] * n
-        files["upper%s.gif" % letter] = gif_bytes(side_h)
-        files["lower%s.gif" % letter] = gif_bytes(side_h)
-        files["left%s.gif" % letter] = gif_bytes(side_v)
-        files["right%s.gif" % letter] = gif_bytes(side_v)
+        files["upper%s.gif" % letter] = lambda rows=side_h: rows
+        files["lower%s.gif" % letter] = lambda rows=side_h: rows
+        files["left%s.gif" % letter] = lambda rows=side_v: rows
+        files["right%s.gif" % letter] = lambda rows=side_v: rows
     for i in range(1, 5):
-        files["corner%d.gif" % i] = gif_bytes(["." * FRAME] * FRAME)
+        files["corner%d.gif" % i] = lambda: ["." * FRAME] * FRAME
     return files
+
+
+def gif_images_names():
+    return list(gif_image_rows())
+
+
+def gif_images():
+    """{file name: GIF bytes} of the 61 images."""
+    return {name: gif_bytes(rows()) for name, rows in gif_image_rows().items()}
 
 
 # ----------------------------------------------------------------------------------------------
@@ -725,10 +735,25 @@ def preview_print(path, kinds=range(1, 15), zoom=3):
 # Writers
 
 
+# Files whose bytes differ from what the tool makes; with --check nothing is written.
+CHANGED = []
+CHECK_ONLY = "--check" in sys.argv
+
+
 def write_if_changed(path, data):
-    mode = "wb" if isinstance(data, bytes) else "w"
-    with open(path, mode) as f:
-        f.write(data)
+    """Writes the file only when its bytes differ, so that an unchanged file keeps its time and
+    the build does not redo what depends on it."""
+    new = data if isinstance(data, bytes) else data.encode("utf-8")
+    try:
+        with open(path, "rb") as f:
+            if f.read() == new:
+                return
+    except FileNotFoundError:
+        pass
+    CHANGED.append(os.path.relpath(path, ROOT))
+    if not CHECK_ONLY:
+        with open(path, "wb") as f:
+            f.write(new)
 
 
 def cell_array(name, cells):
@@ -771,7 +796,9 @@ def glyph_inc():
         out += ["// %s: %d white cells, %d black cells" % (name, len(white), len(black))]
         out += cell_array(name + "_white", white) + cell_array(name + "_black", black) + [""]
         points[kind] = "{%s_white, %d, %s_black, %d}" % (name, len(white), name, len(black))
-    for kind, ops in [(k, outlined_ops(k)) for k in OUTLINED_KINDS] + [(12, black_pawn_fill())]:
+    step_kinds = [(k, outlined_ops(k)) for k in OUTLINED_KINDS]
+    step_kinds += [(9, BLACK_ROOK_OPS), (12, black_pawn_fill())]
+    for kind, ops in step_kinds:
         name = KINDS[kind][0]
         counts = {}
         for op in ops:
@@ -788,6 +815,37 @@ def glyph_inc():
         out.append("    %s, // %s" % (steps.get(kind, "{nullptr, 0}"), KINDS[kind][0] if kind else "none"))
     out += ["};", ""]
     return "\n".join(out)
+
+
+def image_names_h():
+    """The web page's image names: the stem of each kind and the 61 files, as gif_images names
+    them."""
+    letters = ", ".join("'%s'" % letter for letter, _ in GIF_SIZES)
+    names = sorted(gif_images_names())
+    out = ["// " + GENERATED,
+           "// The web page's image set: the image of each piece kind and every file's name.",
+           "#pragma once", "",
+           "// Image stem per kind, index = PieceKind; index 0 is the empty square.",
+           "constexpr const char* const IMAGE_STEMS[15] = {"]
+    out += wrapped_items(['"%s"' % GIF_STEMS[kind] for kind in range(15)]) + ["};",
+           "// The letter of each image size, index = PictureSize.",
+           "constexpr char IMAGE_SIZE_LETTERS[3] = {%s};" % letters, "",
+           "constexpr int GIF_IMAGE_COUNT = %d;" % len(names),
+           "// Every file of the image set, in name order.",
+           "constexpr const char* const gif_image_names[GIF_IMAGE_COUNT] = {"]
+    out += wrapped_items(['"%s"' % name for name in names]) + ["};", ""]
+    return "\n".join(out)
+
+
+def wrapped_items(items):
+    """Lines of "item, " indented by four, each within 100 columns."""
+    lines, row = [], ""
+    for item in items:
+        if len(row) + len(item) + 2 > 96:
+            lines.append("    " + row.rstrip())
+            row = ""
+        row += item + ", "
+    return lines + ["    " + row.rstrip()]
 
 
 def preview_screen(path, zoom=4):
@@ -824,12 +882,16 @@ def main():
     assets = os.path.join(ROOT, "assets")
     write_if_changed(os.path.join(assets, "glyph_art.inc"), glyph_inc())
     write_if_changed(os.path.join(assets, "screen_art.cpp"), screen_art_cpp())
+    write_if_changed(os.path.join(assets, "image_names.h"), image_names_h())
     gifs = os.path.join(assets, "gifs")
     os.makedirs(gifs, exist_ok=True)
     for name, data in sorted(gif_images().items()):
         write_if_changed(os.path.join(gifs, name), data)
     if preview:
         preview_screen(os.path.join(preview, "screen.png"))
+    if CHECK_ONLY and CHANGED:
+        print("not as the tool makes them: " + ", ".join(CHANGED))
+        sys.exit(1)
 
 
 if __name__ == "__main__":

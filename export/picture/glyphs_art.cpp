@@ -63,6 +63,10 @@ void glyph_black_king(int x0, int y0) {
 void glyph_black_queen(int x0, int y0) {
     draw_points(GLYPH_POINTS[BLACK_QUEEN], x0, y0);
 }
+// Built from the bottom up: base, body, battlements; later steps overwrite earlier ones.
+void glyph_black_rook(int x0, int y0) {
+    draw_steps(GLYPH_STEPS[BLACK_ROOK], x0, y0);
+}
 void glyph_black_bishop(int x0, int y0) {
     draw_steps(GLYPH_STEPS[BLACK_BISHOP], x0, y0);
 }

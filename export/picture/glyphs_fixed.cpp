@@ -1,63 +1,6 @@
-// The glyphs drawn from canvas operations alone: the black rook, the dot and the cross.
+// The glyphs drawn from canvas operations alone: the dot and the cross.
 #include "export/picture/canvas.h"
 #include "export/picture/glyphs.h"
-
-// Built from the bottom up: base, body, battlements; later steps overwrite earlier ones.
-void glyph_black_rook(int x0, int y0) {
-    auto run = [x0, y0](int dy, int dx_from, int dx_to) {
-        canvas_outlined_hline(y0 + dy, x0 + dx_from, x0 + dx_to, x0);
-    };
-    auto rect = [x0, y0](int dx_from, int dy_from, int dx_to, int dy_to, std::uint8_t value) {
-        canvas_fill_rect(x0 + dx_from, y0 + dy_from, x0 + dx_to, y0 + dy_to, value);
-    };
-    // The foot.
-    rect(8, 3, 64, 6, 0);
-    run(7, 11, 61);
-    rect(9, 8, 62, 14, 1);
-    rect(4, 8, 8, 14, 0);
-    rect(63, 8, 67, 14, 0);
-    run(15, 11, 61);
-    run(16, 12, 60);
-    rect(15, 17, 57, 21, 1);
-    rect(11, 17, 14, 21, 0);
-    rect(58, 17, 61, 21, 0);
-    rect(16, 22, 56, 23, 1);
-    rect(12, 22, 15, 23, 0);
-    rect(57, 22, 60, 23, 0);
-    // The lower ring, hollow inside.
-    run(24, 17, 20);
-    run(24, 52, 55);
-    for (int dy = 25; dy <= 27; ++dy) {
-        run(dy, 18, 21);
-        run(dy, 51, 53);
-    }
-    rect(22, 24, 50, 27, 0);
-    // The body.
-    rect(20, 28, 52, 46, 1);
-    rect(16, 28, 19, 46, 0);
-    rect(53, 28, 56, 46, 0);
-    // The upper ring, hollow inside.
-    for (int dy = 47; dy <= 48; ++dy) {
-        run(dy, 18, 21);
-        run(dy, 51, 53);
-    }
-    for (int dy = 49; dy <= 50; ++dy) {
-        run(dy, 17, 20);
-        run(dy, 52, 55);
-    }
-    rect(22, 47, 50, 50, 0);
-    run(51, 16, 56);
-    // The top with its two embrasures.
-    rect(15, 52, 57, 64, 1);
-    rect(11, 52, 14, 64, 0);
-    rect(58, 52, 61, 64, 0);
-    rect(25, 61, 28, 64, 0);
-    rect(43, 61, 46, 64, 0);
-    canvas_cell(x0 + 42, y0 + 64) = 0;
-    canvas_cell(x0 + 29, y0 + 64) = 0;
-    run(65, 30, 41);
-    rect(30, 66, 41, 69, 0);
-}
 
 // A black disc inside a white ring four cells wide.
 void glyph_dot(int x0, int y0) {
