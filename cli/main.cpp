@@ -2,7 +2,7 @@
 // the command line, with the same writers as File/Save and without any window.
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "core/diagram.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
 #include "export/outputs.h"
@@ -331,10 +331,9 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         }
     }
-    diagram.theme_index = 0;
-    diagram.picture_size = MEDIUM;
-    diagram.show_coordinates = 0;
-    diagram.flipped = o.flip ? 1 : 0;
+    // Theme 0, medium size and no coordinates unless the file or the options say otherwise.
+    Diagram d;
+    d.flipped = o.flip ? 1 : 0;
     switch (o.source) {
     case Source::FILE: {
         DiagramFileOpening opening = open_diagram_file(diagram_file_name(o.diagram_file));
@@ -342,45 +341,45 @@ int main(int argc, char** argv) {
             report(opening.message);
             return EXIT_FAILED;
         }
-        apply_diagram_reading(opening.reading, diagram);
+        apply_diagram_reading(opening.reading, d);
         break;
     }
     case Source::FEN:
-        diagram.board = board_of_chess_squares(fen.kinds, diagram.flipped);
-        diagram.arrow_count = 0;
+        d.board = board_of_chess_squares(fen.kinds, d.flipped);
         break;
     case Source::START:
-        reset_to_start_position();
+        d.board = start_board(d.flipped);
         break;
     case Source::TYPICAL:
-        set_typical_position();
+        d.board = typical_board(d.flipped);
+        d.arrows[0] = typical_arrow(d.flipped);
+        d.arrow_count = 1;
         break;
     case Source::EMPTY:
-        clear_board();
+        d.board = empty_board();
         break;
     }
 
     // 2. What the options add or change, at the view positions of the orientation.
-    if (o.theme >= 0) diagram.theme_index = o.theme;
-    if (o.size >= 0) diagram.picture_size = static_cast<PictureSize>(o.size);
+    if (o.theme >= 0) d.theme_index = o.theme;
+    if (o.size >= 0) d.picture_size = static_cast<PictureSize>(o.size);
     int show_coordinates = o.coordinates >= 0         ? o.coordinates
-                           : o.source == Source::FILE ? (diagram.show_coordinates ? 1 : 0)
+                           : o.source == Source::FILE ? (d.show_coordinates ? 1 : 0)
                                                       : 0;
     for (const Marker& m : o.markers) {
-        int c = view_column(m.square.file, diagram.flipped);
-        int r = view_row(m.square.rank, diagram.flipped);
-        diagram.board[square_index(c, r)] = code_for(m.kind, c, r);
+        int c = view_column(m.square.file, d.flipped);
+        int r = view_row(m.square.rank, d.flipped);
+        d.board[square_index(c, r)] = code_for(m.kind, c, r);
     }
-    if (diagram.arrow_count + o.arrows.size() > static_cast<std::size_t>(MAX_ARROWS)) {
+    if (d.arrow_count + o.arrows.size() > static_cast<std::size_t>(MAX_ARROWS)) {
         std::fprintf(
             stderr, "%s: too many arrows: %d in the diagram and %zu from the options; at most %d\n",
-            PROGRAM, diagram.arrow_count, o.arrows.size(), MAX_ARROWS);
+            PROGRAM, d.arrow_count, o.arrows.size(), MAX_ARROWS);
         return EXIT_USAGE;
     }
     for (const ArrowSquares& a : o.arrows)
-        diagram.arrows[diagram.arrow_count++] = {
-            view_x(a.from, diagram.flipped), view_y(a.from, diagram.flipped),
-            view_x(a.to, diagram.flipped), view_y(a.to, diagram.flipped)};
+        d.arrows[d.arrow_count++] = {view_x(a.from, d.flipped), view_y(a.from, d.flipped),
+                                     view_x(a.to, d.flipped), view_y(a.to, d.flipped)};
 
     // 3. The outputs, in the order of a save; each is written whole or not at all.
     bool failed = false;
@@ -388,13 +387,13 @@ int main(int argc, char** argv) {
         const std::string& path = o.output_paths[i];
         if (path.empty()) continue;
         const OutputFormat& format = OUTPUT_FORMATS[i];
-        if (!write_output(format, path, diagram, show_coordinates)) {
+        if (!write_output(format, path, d, show_coordinates)) {
             report(couldnt_create_message(path));
             failed = true;
         } else if (format.needs_image_set && !fill_image_folder_beside(path)) {
             failed = true;
         }
     }
-    if (o.fen_out) std::printf("%s\n", fen_placement(diagram.board, diagram.flipped).c_str());
+    if (o.fen_out) std::printf("%s\n", fen_placement(d.board, d.flipped).c_str());
     return failed ? EXIT_FAILED : 0;
 }

@@ -16,6 +16,13 @@ struct Diagram {
 
 // Every square with its empty code.
 Board empty_board();
+// The opening array, and the typical position of the board command with its one arrow, each
+// for the orientation.
+Board start_board(int flipped);
+Board typical_board(int flipped);
+Arrow typical_arrow(int flipped);
+// The arrow turned by 180 degrees with the board.
+Arrow flipped_arrow(const Arrow& arrow);
 
 // Equal when everything in use is equal; arrow records past arrow_count do not count.
 bool operator==(const Diagram& a, const Diagram& b);
