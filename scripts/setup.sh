@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev libgtest-dev
           libbenchmark-dev xvfb xauth xdotool xclip
           # the artwork tool, whose output a test compares with assets/
-          python3-pil fonts-noto-core
+          python3-pil python3-fonttools fonts-noto-core
+          # the vector outputs and the readers their tests use
+          libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin
           # the Debian package and the checks of what it installs
           dpkg-dev lintian desktop-file-utils libxml2-utils groff-base man-db shared-mime-info
           libglib2.0-bin)

@@ -1,0 +1,22 @@
+// The pieces, markers and labels as cairo paths, and each figure recorded once so that every
+// diagram drawn in a process paints the same recording (an SVG or PDF then holds it once).
+#pragma once
+
+#include <cairo.h>
+
+#include "assets/piece_outlines.h"
+
+// Appends a generated path to the current path of cr, in cr's user space.
+void append_outline_path(cairo_t* cr, const OutlinePath& path);
+
+// The figure of PieceKind kind (1..14) drawn into the 72-unit square at the origin of cr's user
+// space: white silhouette, black ink, its line strokes; halo: a white border round it of that
+// width (0 for none), for figures on a hatched square.
+void draw_piece_figure(cairo_t* cr, int kind, double halo);
+
+// The recording of a figure in 72-unit square space, made on first use and kept for the life of
+// the process; nullptr for a kind outside 1..14. Not for use from two threads at once.
+cairo_surface_t* piece_recording(int kind, bool with_halo);
+
+// White border of a figure on a hatched square, in square units (the picture's 4 cells).
+constexpr double PIECE_HALO = 4.0;

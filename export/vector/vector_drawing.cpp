@@ -1,0 +1,300 @@
+// The vector drawing of a diagram.
+#include "export/vector/vector_drawing.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/board_geometry.h"
+#include "core/theme.h"
+#include "export/vector/pieces.h"
+
+namespace {
+
+// Arrow shape in layout units: a dark shaft and head with a thin white edge.
+constexpr double SHAFT_WIDTH = 10;
+constexpr double HEAD_LENGTH = 28;
+constexpr double HEAD_HALF_WIDTH = 16;
+constexpr double ARROW_EDGE = 2;
+// Arrows over the colour theme let the pieces beneath show a little.
+constexpr double COLOUR_ARROW_ALPHA = 0.8;
+// Hatching of a dark square in print: stripes 2 units wide, one every 7 along a row, rising.
+constexpr double HATCH_PERIOD = 7;
+constexpr double HATCH_WIDTH = 2;
+// Coordinates: font size and where the labels sit.
+constexpr double LABEL_SIZE = 30;
+constexpr double LETTER_BASELINE_BELOW_FRAME = 26; // from the board's lower edge
+constexpr double DIGIT_CENTRE_X = 19;
+
+void set_hex_colour(cairo_t* cr, const std::string& hex) {
+    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
+    cairo_set_source_rgb(cr, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0,
+                         (v & 255) / 255.0);
+}
+
+// Rounds a user-space coordinate to the nearest whole device pixel along one axis.
+double snap_x(cairo_t* cr, double x) {
+    double dx = x, dy = 0;
+    cairo_user_to_device(cr, &dx, &dy);
+    dx = std::round(dx);
+    cairo_device_to_user(cr, &dx, &dy);
+    return dx;
+}
+double snap_y(cairo_t* cr, double y) {
+    double dx = 0, dy = y;
+    cairo_user_to_device(cr, &dx, &dy);
+    dy = std::round(dy);
+    cairo_device_to_user(cr, &dx, &dy);
+    return dy;
+}
+
+void fill_hatching(cairo_t* cr, double left, double top, double right, double bottom) {
+    // Stripe k covers x + y in (corner - 7k - 2, corner - 7k], corner = lower-left x + y, so the
+    // lower-left corner is black as in the picture.
+    const double corner = left + bottom;
+    const double above = std::ceil((right - left) / HATCH_PERIOD) * HATCH_PERIOD;
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    // x + y runs from left + top to right + bottom over the square.
+    for (double t = corner + above; t > left + top; t -= HATCH_PERIOD) {
+        // The band between the lines x + y = t - 2 and x + y = t, across the square's rows.
+        cairo_move_to(cr, t - top, top);
+        cairo_line_to(cr, t - bottom, bottom);
+        cairo_line_to(cr, t - HATCH_WIDTH - bottom, bottom);
+        cairo_line_to(cr, t - HATCH_WIDTH - top, top);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l) {
+    const double w = l.x_edges[8] - l.x_edges[0], h = l.y_edges[8] - l.y_edges[0];
+    // The whole board in the light colour first, then the dark squares over it: every edge is
+    // dark over light, so no background shows through between squares.
+    if (style == VectorStyle::COLOUR)
+        set_hex_colour(cr, light_colour(d.theme_index));
+    else
+        cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, l.x_edges[0], l.y_edges[0], w, h);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (style == VectorStyle::COLOUR) set_hex_colour(cr, dark_colour(d.theme_index));
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            if (is_light(c, r)) continue;
+            const double x0 = l.x_edges[c], x1 = l.x_edges[c + 1];
+            const double y0 = l.y_edges[7 - r], y1 = l.y_edges[8 - r];
+            if (style == VectorStyle::COLOUR)
+                cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            else
+                fill_hatching(cr, x0, y0, x1, y1);
+        }
+    if (style == VectorStyle::COLOUR) cairo_fill(cr);
+}
+
+void draw_frame(cairo_t* cr, const VectorLayout& l, double outer_left, double outer_top,
+                double outer_right, double outer_bottom) {
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, outer_left, outer_top, outer_right - outer_left, outer_bottom - outer_top);
+    cairo_rectangle(cr, l.x_edges[0], l.y_edges[0], l.x_edges[8] - l.x_edges[0],
+                    l.y_edges[8] - l.y_edges[0]);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l) {
+    const bool halo = style == VectorStyle::PRINT;
+    // Cairo 1.16 lists a reused figure in a PDF page's resources once per use, which PDF
+    // checkers report as duplicate keys; a PDF gets each figure drawn in place instead.
+    const bool reuse = cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_PDF;
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            const int kind = kind_of(d.board[square_index(c, r)]);
+            if (kind == 0) continue;
+            const double x0 = l.x_edges[c], y0 = l.y_edges[7 - r];
+            cairo_save(cr);
+            cairo_translate(cr, x0, y0);
+            cairo_scale(cr, (l.x_edges[c + 1] - x0) / VECTOR_SQUARE,
+                        (l.y_edges[8 - r] - y0) / VECTOR_SQUARE);
+            cairo_rectangle(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
+            cairo_clip(cr);
+            if (reuse) {
+                cairo_set_source_surface(cr, piece_recording(kind, halo), 0, 0);
+                cairo_paint(cr);
+            } else {
+                draw_piece_figure(cr, kind, halo ? PIECE_HALO : 0);
+            }
+            cairo_restore(cr);
+        }
+}
+
+struct HeadGeometry {
+    double ux, uy;         // direction of the last leg
+    double base_x, base_y; // middle of the head's base
+};
+
+HeadGeometry head_of(const VectorArrowPath& p) {
+    const int n = p.points;
+    const double dx = p.x[n - 1] - p.x[n - 2], dy = p.y[n - 1] - p.y[n - 2];
+    const double len = std::hypot(dx, dy);
+    HeadGeometry h{dx / len, dy / len, 0, 0};
+    h.base_x = p.x[n - 1] - HEAD_LENGTH * h.ux;
+    h.base_y = p.y[n - 1] - HEAD_LENGTH * h.uy;
+    return h;
+}
+
+// Shaft from the start centre (pulled back by lead) to just inside the head's base.
+void shaft_path(cairo_t* cr, const VectorArrowPath& p, const HeadGeometry& h, double lead) {
+    const double sx = p.x[1] - p.x[0], sy = p.y[1] - p.y[0];
+    const double slen = std::hypot(sx, sy);
+    cairo_move_to(cr, p.x[0] - lead * sx / slen, p.y[0] - lead * sy / slen);
+    if (p.points == 3) cairo_line_to(cr, p.x[1], p.y[1]);
+    cairo_line_to(cr, h.base_x + h.ux, h.base_y + h.uy);
+}
+
+void head_path(cairo_t* cr, const VectorArrowPath& p, const HeadGeometry& h) {
+    const int n = p.points;
+    cairo_move_to(cr, p.x[n - 1], p.y[n - 1]);
+    cairo_line_to(cr, h.base_x - HEAD_HALF_WIDTH * h.uy, h.base_y + HEAD_HALF_WIDTH * h.ux);
+    cairo_line_to(cr, h.base_x + HEAD_HALF_WIDTH * h.uy, h.base_y - HEAD_HALF_WIDTH * h.ux);
+    cairo_close_path(cr);
+}
+
+void draw_arrows(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l) {
+    const int count = d.arrow_count < 0            ? 0
+                      : d.arrow_count > MAX_ARROWS ? MAX_ARROWS
+                                                   : d.arrow_count;
+    for (int i = 0; i < count; ++i) {
+        VectorArrowPath p;
+        if (!vector_arrow_path(l, d.arrows[i], &p)) continue;
+        const HeadGeometry h = head_of(p);
+        const bool see_through = style == VectorStyle::COLOUR;
+        cairo_save(cr);
+        if (see_through) cairo_push_group(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        // The white edge: the shaft and head widened, then the dark arrow inside it.
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        shaft_path(cr, p, h, ARROW_EDGE);
+        cairo_set_line_width(cr, SHAFT_WIDTH + 2 * ARROW_EDGE);
+        cairo_stroke(cr);
+        head_path(cr, p, h);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, 2 * ARROW_EDGE);
+        cairo_stroke(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        shaft_path(cr, p, h, 0);
+        cairo_set_line_width(cr, SHAFT_WIDTH);
+        cairo_stroke(cr);
+        head_path(cr, p, h);
+        cairo_fill(cr);
+        if (see_through) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, COLOUR_ARROW_ALPHA);
+        }
+        cairo_restore(cr);
+    }
+}
+
+// Draws label i of LABEL_OUTLINES with its ink centred on cx (horizontally) and either on cy
+// (centre_y) or with its baseline at cy.
+void draw_label(cairo_t* cr, int i, double cx, double cy, bool centre_y) {
+    const LabelOutline& g = LABEL_OUTLINES[i];
+    cairo_save(cr);
+    const double x = cx - LABEL_SIZE * (g.x_min + g.x_max) / 2;
+    const double y = centre_y ? cy - LABEL_SIZE * (g.y_min + g.y_max) / 2 : cy;
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, LABEL_SIZE, LABEL_SIZE);
+    cairo_new_path(cr);
+    append_outline_path(cr, g.path);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void draw_coordinates(cairo_t* cr, const Diagram& d, const VectorLayout& l) {
+    const int flipped = d.flipped ? 1 : 0;
+    const double baseline = l.y_edges[8] + LETTER_BASELINE_BELOW_FRAME;
+    for (int c = 0; c < 8; ++c)
+        draw_label(cr, 8 + (flipped ? 7 - c : c), layout_centre_x(l, c), baseline, false);
+    for (int r = 0; r < 8; ++r)
+        draw_label(cr, flipped ? 7 - r : r, DIGIT_CENTRE_X, layout_centre_y(l, r), true);
+}
+
+} // namespace
+
+VectorLayout vector_layout(bool coordinates) {
+    VectorLayout l{};
+    l.side = vector_diagram_side(coordinates);
+    l.board_left = coordinates ? 38 : 8;
+    l.board_top = coordinates ? 10 : 8;
+    for (int i = 0; i <= 8; ++i) {
+        l.x_edges[i] = l.board_left + VECTOR_SQUARE * i;
+        l.y_edges[i] = l.board_top + VECTOR_SQUARE * i;
+    }
+    return l;
+}
+
+bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path) {
+    const int fc = view_column_of_x(a.x1), fr = view_row_of_y(a.y1);
+    const int tc = view_column_of_x(a.x2), tr = view_row_of_y(a.y2);
+    if (!on_board(fc, fr) || !on_board(tc, tr)) return false;
+    const int dc = std::abs(tc - fc), dr = std::abs(tr - fr);
+    const bool straight = (dc == 0) != (dr == 0);
+    const bool diagonal = dc == dr && dc != 0;
+    const bool knight = (dc == 1 && dr == 2) || (dc == 2 && dr == 1);
+    if (!straight && !diagonal && !knight) return false;
+    path->points = 0;
+    auto add = [&](int c, int r) {
+        path->x[path->points] = layout_centre_x(l, c);
+        path->y[path->points] = layout_centre_y(l, r);
+        ++path->points;
+    };
+    add(fc, fr);
+    // A knight's arrow goes its two squares first, then turns to the end square.
+    if (knight) {
+        if (dr == 2)
+            add(fc, tr);
+        else
+            add(tc, fr);
+    }
+    add(tc, tr);
+    return true;
+}
+
+void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, double x, double y,
+                         double width, double height, bool snap_to_pixels) {
+    const bool coordinates = d.show_coordinates != 0;
+    VectorLayout l = vector_layout(coordinates);
+    const double side = width < height ? width : height;
+    if (!(side > 0)) return;
+    cairo_save(cr);
+    cairo_translate(cr, x + (width - side) / 2, y + (height - side) / 2);
+    cairo_scale(cr, side / l.side, side / l.side);
+    double outer_left = l.x_edges[0] - VECTOR_FRAME, outer_top = l.y_edges[0] - VECTOR_FRAME;
+    double outer_right = l.x_edges[8] + VECTOR_FRAME, outer_bottom = l.y_edges[8] + VECTOR_FRAME;
+    if (snap_to_pixels) {
+        for (int i = 0; i <= 8; ++i) {
+            l.x_edges[i] = snap_x(cr, l.x_edges[i]);
+            l.y_edges[i] = snap_y(cr, l.y_edges[i]);
+        }
+        outer_left = snap_x(cr, outer_left);
+        outer_top = snap_y(cr, outer_top);
+        outer_right = snap_x(cr, outer_right);
+        outer_bottom = snap_y(cr, outer_bottom);
+    }
+    cairo_rectangle(cr, 0, 0, l.side, l.side);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    draw_squares(cr, d, style, l);
+    draw_frame(cr, l, outer_left, outer_top, outer_right, outer_bottom);
+    draw_pieces(cr, d, style, l);
+    draw_arrows(cr, d, style, l);
+    if (coordinates) draw_coordinates(cr, d, l);
+    cairo_restore(cr);
+}

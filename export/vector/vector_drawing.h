@@ -1,0 +1,59 @@
+// The one vector drawing of a diagram: squares, frame, pieces, markers, arrows and coordinates,
+// onto any cairo context at any size. SVG, PDF and PNG are this drawing on three surfaces.
+#pragma once
+
+#include <cairo.h>
+
+#include "core/diagram.h"
+
+enum class VectorStyle {
+    COLOUR, // the squares in the diagram's colour theme
+    PRINT,  // white light squares, dark squares hatched as in the monochrome picture
+};
+
+// The drawing's own units: the cells of the monochrome picture, a square 72 across.
+constexpr double VECTOR_SQUARE = 72;
+constexpr double VECTOR_FRAME = 3;
+
+// Where the board lies in a diagram of side 592 units (624 with coordinates, which take a band
+// of 30 more at the left and the bottom), y downwards.
+struct VectorLayout {
+    double side;
+    double board_left, board_top;
+    // Square edges: columns 0..7 lie between x_edges[c] and x_edges[c + 1], screen rows top to
+    // bottom between y_edges[i] and y_edges[i + 1] (view row r is i = 7 - r).
+    double x_edges[9], y_edges[9];
+};
+
+constexpr double vector_diagram_side(bool coordinates) {
+    return coordinates ? 624 : 592;
+}
+
+// The layout without pixel snapping.
+VectorLayout vector_layout(bool coordinates);
+
+// Centre of view square (c, r) in the layout's units.
+inline double layout_centre_x(const VectorLayout& l, int c) {
+    return (l.x_edges[c] + l.x_edges[c + 1]) / 2;
+}
+inline double layout_centre_y(const VectorLayout& l, int r) {
+    return (l.y_edges[7 - r] + l.y_edges[8 - r]) / 2;
+}
+
+struct VectorArrowPath {
+    int points;        // 2 for straight and diagonal arrows, 3 for a knight's with its bend
+    double x[3], y[3]; // from the start square's centre to the tip at the end square's centre
+};
+
+// The path of a stored arrow (board-view pixels, read as squares as the picture reads them);
+// false for arrows off the board or of no family (straight, diagonal, knight).
+bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path);
+
+// Draws the diagram, coordinates as d.show_coordinates says, filling the largest square that
+// fits the rectangle (x, y, width, height) of cr's user space, centred in it. snap_to_pixels
+// puts the square edges on whole device pixels (for pictures; needs an unrotated cr).
+void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, double x, double y,
+                         double width, double height, bool snap_to_pixels = false);
+
+// Names of the styles as the renderer and the preferences write them, index = VectorStyle.
+constexpr const char* const VECTOR_STYLE_WORDS[2] = {"colour", "print"};

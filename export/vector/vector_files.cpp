@@ -1,0 +1,170 @@
+// The three surfaces of the vector drawing, each written to a string.
+#include "export/vector/vector_files.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <png.h>
+
+#include <cctype>
+#include <csetjmp>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/output_file.h"
+
+namespace {
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws onto the surface, finishes it and keeps the bytes only when cairo reports no error.
+std::string finish(cairo_surface_t* surface, const Diagram& d, VectorStyle style, double side,
+                   bool snap, std::string& bytes) {
+    cairo_t* cr = cairo_create(surface);
+    draw_vector_diagram(cr, d, style, 0, 0, side, side, snap);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok ? bytes : std::string();
+}
+
+// Cairo names the groups of an SVG after process-wide surface numbers; renumbered from 1 in the
+// order they appear, the same diagram always gives the same document.
+std::string renumber_surfaces(const std::string& svg) {
+    static const std::string word = "surface";
+    std::map<std::string, int> numbers;
+    std::string out;
+    out.reserve(svg.size());
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t hit = svg.find(word, at);
+        if (hit == std::string::npos) break;
+        std::size_t end = hit + word.size();
+        while (end < svg.size() && std::isdigit(static_cast<unsigned char>(svg[end]))) ++end;
+        out.append(svg, at, hit + word.size() - at);
+        if (end > hit + word.size()) {
+            const std::string old = svg.substr(hit + word.size(), end - hit - word.size());
+            const auto found = numbers.emplace(old, static_cast<int>(numbers.size()) + 1).first;
+            out += std::to_string(found->second);
+        }
+        at = end;
+    }
+    out.append(svg, at, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+std::string svg_bytes(const Diagram& d, VectorStyle style, int side_points) {
+    if (side_points < MIN_VECTOR_SIDE || side_points > MAX_VECTOR_POINTS) return {};
+    std::string bytes;
+    cairo_surface_t* s =
+        cairo_svg_surface_create_for_stream(append_bytes, &bytes, side_points, side_points);
+    cairo_svg_surface_restrict_to_version(s, CAIRO_SVG_VERSION_1_1);
+    return renumber_surfaces(finish(s, d, style, side_points, false, bytes));
+}
+
+std::string pdf_bytes(const Diagram& d, VectorStyle style, int side_points) {
+    if (side_points < MIN_VECTOR_SIDE || side_points > MAX_VECTOR_POINTS) return {};
+    std::string bytes;
+    cairo_surface_t* s =
+        cairo_pdf_surface_create_for_stream(append_bytes, &bytes, side_points, side_points);
+    // An empty date leaves the time stamp out, so two runs give the same file.
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "");
+    cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, "Chess diagram");
+    return finish(s, d, style, side_points, false, bytes);
+}
+
+namespace {
+
+void append_png(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+// Encodes cairo's premultiplied ARGB pixels as an 8-bit RGBA PNG with libpng (cairo's own writer
+// drops the alpha channel of an opaque picture). No time or text chunks: the bytes depend on the
+// pixels alone.
+std::string encode_rgba_png(cairo_surface_t* image) {
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        unsigned char* out = &rows[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, out += 4) {
+            const std::uint32_t p = in[x];
+            const unsigned a = p >> 24;
+            // Undo the premultiplication, rounding to the nearest value.
+            auto channel = [a](unsigned v) {
+                return static_cast<unsigned char>(a == 0 ? 0 : (v * 255 + a / 2) / a);
+            };
+            out[0] = channel((p >> 16) & 255);
+            out[1] = channel((p >> 8) & 255);
+            out[2] = channel(p & 255);
+            out[3] = static_cast<unsigned char>(a);
+        }
+    }
+    std::string bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, append_png, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, &rows[static_cast<std::size_t>(y) * width * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+} // namespace
+
+std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels) {
+    if (side_pixels < MIN_VECTOR_SIDE || side_pixels > MAX_PNG_PIXELS) return {};
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side_pixels, side_pixels);
+    cairo_t* cr = cairo_create(s);
+    draw_vector_diagram(cr, d, style, 0, 0, side_pixels, side_pixels, true);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    std::string bytes = drawn ? encode_rgba_png(s) : std::string();
+    cairo_surface_destroy(s);
+    return bytes;
+}
+
+namespace {
+
+bool write_whole(const std::string& path, const std::string& bytes) {
+    return !bytes.empty() && write_file_whole(path, bytes);
+}
+
+} // namespace
+
+bool write_svg_file(const std::string& path, const Diagram& d, VectorStyle style, int side_points) {
+    return write_whole(path, svg_bytes(d, style, side_points));
+}
+bool write_pdf_file(const std::string& path, const Diagram& d, VectorStyle style, int side_points) {
+    return write_whole(path, pdf_bytes(d, style, side_points));
+}
+bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels) {
+    return write_whole(path, png_bytes(d, style, side_pixels));
+}

@@ -1,0 +1,219 @@
+// The drawing's geometry, checked on the pixels of pictures small enough to reason about: at a
+// side of 592 (624 with coordinates) pixels one drawing unit is one pixel.
+#include "core/board_geometry.h"
+#include "export/vector/vector_drawing.h"
+#include "export/vector/vector_files.h"
+#include "tests/vector/vector_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int LIGHT = 0xFF, DARK = 0xC0; // theme 2: #FFFFFF and #C0C0C0
+
+vt::Pixels draw(const Diagram& d, VectorStyle style, int side) {
+    return vt::decode_png(png_bytes(d, style, side));
+}
+
+TEST(VectorSquares, EachSquareInItsColourInsideTheFrame) {
+    const vt::Pixels p = draw(vt::empty_diagram(), VectorStyle::COLOUR, 592);
+    ASSERT_EQ(p.width, 592);
+    const VectorLayout l = vector_layout(false);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            const int want = is_light(c, r) ? LIGHT : DARK;
+            const int x0 = static_cast<int>(l.x_edges[c]), y0 = static_cast<int>(l.y_edges[7 - r]);
+            // The square's first and last pixels and its centre.
+            for (int dx : {0, 36, 71})
+                for (int dy : {0, 36, 71})
+                    ASSERT_EQ(p.grey(x0 + dx, y0 + dy), want)
+                        << c << "," << r << " +" << dx << "," << dy;
+        }
+    // Frame 3 units wide round the board, white margin outside it.
+    for (int x : {5, 6, 7, 584, 585, 586}) EXPECT_EQ(p.grey(x, 300), 0) << x;
+    for (int x : {0, 4, 587, 591}) EXPECT_EQ(p.grey(x, 300), 255) << x;
+    for (int y : {5, 7, 584, 586}) EXPECT_EQ(p.grey(300, y), 0) << y;
+}
+
+// At sizes where the squares are no whole number of pixels the edges are put on whole pixels:
+// every pixel next to an edge is the pure colour of its own square, so no seam shows.
+TEST(VectorSquares, NoBlendedPixelsBetweenSquaresAtAnySize) {
+    for (int side : {200, 333, 800}) {
+        const vt::Pixels p = draw(vt::empty_diagram(), VectorStyle::COLOUR, side);
+        ASSERT_EQ(p.width, side);
+        const double scale = side / 592.0;
+        const VectorLayout l = vector_layout(false);
+        int edges[9];
+        for (int i = 0; i <= 8; ++i) edges[i] = static_cast<int>(std::lround(l.x_edges[i] * scale));
+        for (int c = 0; c < 8; ++c)
+            for (int r = 0; r < 8; ++r) {
+                const int want = is_light(c, r) ? LIGHT : DARK;
+                const int y = static_cast<int>(std::lround(layout_centre_y(l, r) * scale));
+                const int yy = edges[7 - r]; // the square's top row of pixels
+                const int x = (edges[c] + edges[c + 1]) / 2;
+                ASSERT_EQ(p.grey(edges[c], y), want) << side << ": " << c << "," << r;
+                ASSERT_EQ(p.grey(edges[c + 1] - 1, y), want) << side << ": " << c << "," << r;
+                ASSERT_EQ(p.grey(x, yy), want) << side << ": " << c << "," << r;
+            }
+    }
+}
+
+TEST(VectorSquares, PrintStyleHatchesDarkSquaresOnly) {
+    const vt::Pixels p = draw(vt::empty_diagram(), VectorStyle::PRINT, 592);
+    const VectorLayout l = vector_layout(false);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            const int x0 = static_cast<int>(l.x_edges[c]), y0 = static_cast<int>(l.y_edges[7 - r]);
+            long ink = 0;
+            for (int y = y0; y < y0 + 72; ++y)
+                for (int x = x0; x < x0 + 72; ++x) ink += 255 - p.grey(x, y);
+            const double cover = ink / (255.0 * 72 * 72);
+            if (is_light(c, r))
+                EXPECT_EQ(ink, 0) << c << "," << r;
+            else // two units of every seven
+                EXPECT_NEAR(cover, 2.0 / 7, 0.02) << c << "," << r;
+        }
+    // The lower-left corner of a dark square is on a stripe, as in the monochrome picture.
+    EXPECT_LT(p.grey(static_cast<int>(l.x_edges[0]), static_cast<int>(l.y_edges[8]) - 1), 128);
+}
+
+struct ArrowCase {
+    const char* name;
+    int fc, fr, tc, tr;
+    int points; // 0: rejected
+    int bend_c, bend_r;
+};
+
+TEST(VectorArrows, PathsJoinSquareCentresAndKnightsBend) {
+    const VectorLayout l = vector_layout(false);
+    const ArrowCase cases[] = {
+        {"straight up", 1, 0, 1, 2, 2, 0, 0},
+        {"straight left", 6, 3, 2, 3, 2, 0, 0},
+        {"long diagonal", 0, 0, 7, 7, 2, 0, 0},
+        {"diagonal down-left", 4, 4, 1, 1, 2, 0, 0},
+        {"knight one right two up", 5, 0, 6, 2, 3, 5, 2},
+        {"knight two left one down", 7, 7, 5, 6, 3, 5, 7},
+        {"knight one left two down", 3, 4, 2, 2, 3, 3, 2},
+        {"three right two up", 0, 0, 3, 2, 0, 0, 0},
+        {"same square", 4, 4, 4, 4, 0, 0, 0},
+    };
+    for (const ArrowCase& k : cases) {
+        VectorArrowPath path{};
+        const bool drawn = vector_arrow_path(l, vt::arrow_between(k.fc, k.fr, k.tc, k.tr), &path);
+        ASSERT_EQ(drawn, k.points != 0) << k.name;
+        if (!drawn) continue;
+        ASSERT_EQ(path.points, k.points) << k.name;
+        EXPECT_EQ(path.x[0], layout_centre_x(l, k.fc)) << k.name;
+        EXPECT_EQ(path.y[0], layout_centre_y(l, k.fr)) << k.name;
+        EXPECT_EQ(path.x[k.points - 1], layout_centre_x(l, k.tc)) << k.name;
+        EXPECT_EQ(path.y[k.points - 1], layout_centre_y(l, k.tr)) << k.name;
+        if (k.points == 3) {
+            EXPECT_EQ(path.x[1], layout_centre_x(l, k.bend_c)) << k.name;
+            EXPECT_EQ(path.y[1], layout_centre_y(l, k.bend_r)) << k.name;
+        }
+    }
+    // Points off the board, as a diagram file may hold them, draw nothing.
+    VectorArrowPath path{};
+    EXPECT_FALSE(vector_arrow_path(l, {-200, 22, 38, 22}, &path));
+    EXPECT_FALSE(vector_arrow_path(l, {38, 22, 38, 400}, &path));
+}
+
+// The head's tip is the end square's centre: ink just before it, none just beyond.
+TEST(VectorArrows, HeadEndsAtTheEndSquareCentre) {
+    Diagram d = vt::empty_diagram();
+    d.arrows[d.arrow_count++] = vt::arrow_between(1, 0, 1, 2); // b1-b3, straight up
+    d.arrows[d.arrow_count++] = vt::arrow_between(6, 3, 3, 3); // g4-d4, straight left
+    d.arrows[d.arrow_count++] = vt::arrow_between(5, 0, 6, 2); // f1-g3, knight
+    const vt::Pixels p = draw(d, VectorStyle::COLOUR, 592);
+    const VectorLayout l = vector_layout(false);
+    auto x = [&](int c) { return static_cast<int>(layout_centre_x(l, c)); };
+    auto y = [&](int r) { return static_cast<int>(layout_centre_y(l, r)); };
+    // b3: the arrow comes from below.
+    EXPECT_LT(p.grey(x(1), y(2) + 3), 100);
+    EXPECT_EQ(p.grey(x(1), y(2) - 3), LIGHT);
+    // d4: it comes from the right.
+    EXPECT_LT(p.grey(x(3) + 3, y(3)), 100);
+    EXPECT_EQ(p.grey(x(3) - 3, y(3)), DARK);
+    // g3: the knight's last leg comes from f3, where the arrow bends; the straight line from f1
+    // to g3 stays clear.
+    EXPECT_LT(p.grey(x(6) - 3, y(2)), 100);
+    EXPECT_EQ(p.grey(x(6) + 3, y(2)), DARK);
+    EXPECT_LT(p.grey(x(5), y(2)), 100);
+    EXPECT_GT(p.grey((x(5) + x(6)) / 2, y(1)), 150);
+    // The start square's centre is covered, and nothing lies beyond it.
+    EXPECT_LT(p.grey(x(1), y(0) - 2), 100);
+    EXPECT_EQ(p.grey(x(1), y(0) + 6), LIGHT);
+}
+
+// Ink of each label slot: under each column and left of each row.
+struct LabelInk {
+    long letters[8], digits[8];
+};
+
+LabelInk label_ink(int flipped) {
+    Diagram d = vt::empty_diagram();
+    d.show_coordinates = 1;
+    d.flipped = flipped;
+    const vt::Pixels p = draw(d, VectorStyle::COLOUR, 624);
+    const VectorLayout l = vector_layout(true);
+    LabelInk ink{};
+    for (int i = 0; i < 8; ++i) {
+        for (int y = static_cast<int>(l.y_edges[8]) + 3; y < 624; ++y)
+            for (int x = static_cast<int>(l.x_edges[i]); x < l.x_edges[i + 1]; ++x)
+                ink.letters[i] += 255 - p.grey(x, y);
+        for (int y = static_cast<int>(l.y_edges[7 - i]); y < l.y_edges[8 - i]; ++y)
+            for (int x = 0; x < l.x_edges[0] - 3; ++x) ink.digits[i] += 255 - p.grey(x, y);
+    }
+    return ink;
+}
+
+TEST(VectorCoordinates, LabelsFollowTheOrientation) {
+    const LabelInk plain = label_ink(0), flipped = label_ink(1);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_GT(plain.letters[i], 0) << i;
+        EXPECT_GT(plain.digits[i], 0) << i;
+        EXPECT_EQ(plain.letters[i], flipped.letters[7 - i]) << i;
+        EXPECT_EQ(plain.digits[i], flipped.digits[7 - i]) << i;
+    }
+    // The eight letters differ, so the comparison above tells their order.
+    EXPECT_NE(plain.letters[0], plain.letters[7]);
+    EXPECT_NE(plain.digits[0], plain.digits[7]);
+}
+
+TEST(VectorCoordinates, BoardMovesRightForTheLabelsAndNothingShowsWithout) {
+    Diagram d = vt::empty_diagram();
+    d.show_coordinates = 1;
+    const vt::Pixels with = draw(d, VectorStyle::COLOUR, 624);
+    for (int x : {35, 37}) EXPECT_EQ(with.grey(x, 300), 0) << x;
+    EXPECT_EQ(with.grey(38, 300), is_light(0, 3) ? LIGHT : DARK);
+    d.show_coordinates = 0;
+    const vt::Pixels without = draw(d, VectorStyle::COLOUR, 592);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 592; ++x) ASSERT_EQ(without.grey(x, 587 + y), 255) << x << "," << y;
+}
+
+// The entry for pages of many diagrams: the drawing fills the largest centred square of the
+// rectangle it is given and touches nothing outside it.
+TEST(VectorDrawing, DrawsIntoTheGivenRectangleOnly) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 500, 300);
+    cairo_t* cr = cairo_create(s);
+    const Diagram d = vt::typical_diagram();
+    draw_vector_diagram(cr, d, VectorStyle::PRINT, 100, 50, 300, 200);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const auto* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    auto alpha = [&](int x, int y) { return data[y * stride + 4 * x + 3]; };
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 500; ++x) {
+            const bool inside = x >= 150 && x < 350 && y >= 50 && y < 250;
+            ASSERT_EQ(alpha(x, y), inside ? 255 : 0) << x << "," << y;
+        }
+    cairo_surface_destroy(s);
+}
+
+} // namespace
