@@ -241,8 +241,8 @@ VectorLayout vector_layout(bool coordinates) {
 }
 
 bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path) {
-    const int fc = view_column_of_x(a.x1), fr = view_row_of_y(a.y1);
-    const int tc = view_column_of_x(a.x2), tr = view_row_of_y(a.y2);
+    const int fc = arrow_point_column(a.x1), fr = arrow_point_row(a.y1);
+    const int tc = arrow_point_column(a.x2), tr = arrow_point_row(a.y2);
     if (!on_board(fc, fr) || !on_board(tc, tr)) return false;
     const int dc = std::abs(tc - fc), dr = std::abs(tr - fr);
     const bool straight = (dc == 0) != (dr == 0);
