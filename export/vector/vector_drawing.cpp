@@ -24,6 +24,9 @@ constexpr double HATCH_WIDTH = 2;
 constexpr double LABEL_SIZE = 30;
 constexpr double LETTER_BASELINE_BELOW_FRAME = 26; // from the board's lower edge
 constexpr double DIGIT_CENTRE_X = 19;
+// The mark of the side to move: a square this wide, White's with a black edge.
+constexpr double SIDE_MARK_SIZE = 15;
+constexpr double SIDE_MARK_EDGE = 2;
 
 void set_hex_colour(cairo_t* cr, const std::string& hex) {
     const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
@@ -226,13 +229,34 @@ void draw_coordinates(cairo_t* cr, const Diagram& d, const VectorLayout& l) {
         draw_label(cr, flipped ? 7 - r : r, DIGIT_CENTRE_X, layout_centre_y(l, r), true);
 }
 
+// A small square beside the mover's side of the board, at the height of its first rank: white
+// with a black edge for White, black for Black.
+void draw_side_mark(cairo_t* cr, const Diagram& d, const VectorLayout& l, double frame_right) {
+    const bool white = d.side_to_move == WHITE_TO_MOVE;
+    // White's first rank is the bottom row unless the board is flipped.
+    const int row = white == (d.flipped == 0) ? 0 : 7;
+    const double cx = frame_right + SIDE_MARK_BAND / 2, cy = layout_centre_y(l, row);
+    cairo_save(cr);
+    cairo_rectangle(cr, cx - SIDE_MARK_SIZE / 2, cy - SIDE_MARK_SIZE / 2, SIDE_MARK_SIZE,
+                    SIDE_MARK_SIZE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (white) {
+        cairo_fill(cr);
+        const double inner = SIDE_MARK_SIZE - 2 * SIDE_MARK_EDGE;
+        cairo_rectangle(cr, cx - inner / 2, cy - inner / 2, inner, inner);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 } // namespace
 
-VectorLayout vector_layout(bool coordinates) {
+VectorLayout vector_layout(bool coordinates, bool side_mark) {
     VectorLayout l{};
-    l.side = vector_diagram_side(coordinates);
+    l.side = vector_diagram_side(coordinates, side_mark);
     l.board_left = coordinates ? 38 : 8;
-    l.board_top = coordinates ? 10 : 8;
+    l.board_top = (coordinates ? 10 : 8) + (side_mark ? SIDE_MARK_BAND / 2 : 0);
     for (int i = 0; i <= 8; ++i) {
         l.x_edges[i] = l.board_left + VECTOR_SQUARE * i;
         l.y_edges[i] = l.board_top + VECTOR_SQUARE * i;
@@ -270,7 +294,8 @@ bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* p
 void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, double x, double y,
                          double width, double height, bool snap_to_pixels) {
     const bool coordinates = d.show_coordinates != 0;
-    VectorLayout l = vector_layout(coordinates);
+    const bool side_mark = d.side_to_move == WHITE_TO_MOVE || d.side_to_move == BLACK_TO_MOVE;
+    VectorLayout l = vector_layout(coordinates, side_mark);
     const double side = width < height ? width : height;
     if (!(side > 0)) return;
     cairo_save(cr);
@@ -296,5 +321,6 @@ void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, doubl
     draw_pieces(cr, d, style, l);
     draw_arrows(cr, d, style, l);
     if (coordinates) draw_coordinates(cr, d, l);
+    if (side_mark) draw_side_mark(cr, d, l, outer_right);
     cairo_restore(cr);
 }

@@ -25,12 +25,15 @@ struct VectorLayout {
     double x_edges[9], y_edges[9];
 };
 
-constexpr double vector_diagram_side(bool coordinates) {
-    return coordinates ? 624 : 592;
+// The mark of the side to move takes a band this wide at the right, and half of it above and
+// below the board, so the diagram stays square.
+constexpr double SIDE_MARK_BAND = 24;
+constexpr double vector_diagram_side(bool coordinates, bool side_mark = false) {
+    return (coordinates ? 624 : 592) + (side_mark ? SIDE_MARK_BAND : 0);
 }
 
 // The layout without pixel snapping.
-VectorLayout vector_layout(bool coordinates);
+VectorLayout vector_layout(bool coordinates, bool side_mark = false);
 
 // Centre of view square (c, r) in the layout's units.
 inline double layout_centre_x(const VectorLayout& l, int c) {

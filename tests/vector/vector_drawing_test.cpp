@@ -196,6 +196,38 @@ TEST(VectorCoordinates, BoardMovesRightForTheLabelsAndNothingShowsWithout) {
         for (int x = 0; x < 592; ++x) ASSERT_EQ(without.grey(x, 587 + y), 255) << x << "," << y;
 }
 
+// The side to move: a small square in a band right of the board, at the mover's first rank;
+// the band makes the diagram wider, and taller by the same, so it stays square.
+TEST(VectorSideToMove, MarkBesideTheMoversFirstRank) {
+    struct Case {
+        SideToMove side;
+        int flipped;
+        int row;    // view row beside which the mark stands
+        int centre; // its grey at the centre
+    };
+    const Case cases[] = {{WHITE_TO_MOVE, 0, 0, 255},
+                          {BLACK_TO_MOVE, 0, 7, 0},
+                          {WHITE_TO_MOVE, 1, 7, 255},
+                          {BLACK_TO_MOVE, 1, 0, 0}};
+    const int side = static_cast<int>(vector_diagram_side(false, true));
+    const VectorLayout l = vector_layout(false, true);
+    const int x = static_cast<int>(l.x_edges[8] + VECTOR_FRAME + SIDE_MARK_BAND / 2);
+    for (const Case& k : cases) {
+        Diagram d = vt::empty_diagram();
+        d.side_to_move = k.side;
+        d.flipped = k.flipped;
+        const vt::Pixels p = draw(d, VectorStyle::COLOUR, side);
+        const int y = static_cast<int>(layout_centre_y(l, k.row));
+        const int other = static_cast<int>(layout_centre_y(l, 7 - k.row));
+        EXPECT_EQ(p.grey(x, y), k.centre) << k.side << " " << k.flipped;
+        EXPECT_EQ(p.grey(x + 6, y), 0) << "the edge of the mark";
+        EXPECT_EQ(p.grey(x, other), 255) << "nothing at the other side";
+    }
+    Diagram d = vt::empty_diagram();
+    const vt::Pixels none = draw(d, VectorStyle::COLOUR, 592);
+    EXPECT_EQ(none.grey(590, 40), 255);
+}
+
 // The entry for pages of many diagrams: the drawing fills the largest centred square of the
 // rectangle it is given and touches nothing outside it.
 TEST(VectorDrawing, DrawsIntoTheGivenRectangleOnly) {
