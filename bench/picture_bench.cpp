@@ -68,6 +68,13 @@ void BM_ComposeEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeEncode);
 
+// The table of outputs' path: the same through picture_bytes, which returns a fresh string.
+void BM_PictureBytes(benchmark::State& state) {
+    set_start_position_with_arrows();
+    for (auto _ : state) benchmark::DoNotOptimize(picture_bytes(diagram, 1));
+}
+BENCHMARK(BM_PictureBytes);
+
 // The floor: the same number of bytes set by memset and written the same way.
 void BM_MemsetWrite(benchmark::State& state) {
     ScratchFile file;
