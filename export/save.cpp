@@ -32,7 +32,7 @@ std::string output_folder_path() {
 void build_output_paths() {
     std::string stem = output_folder_path() + separator + diagram.diagram_name;
     for (const OutputFormat& format : OUTPUT_FORMATS)
-        *format.save_path = stem + "." + format.extension;
+        if (format.save_path) *format.save_path = stem + "." + format.extension;
 }
 
 bool copy_file(const std::string& source, const std::string& destination) {
@@ -78,7 +78,8 @@ bool needs_image_set(const std::vector<const OutputFormat*>& formats) {
 
 void write_outputs_with(int show_coordinates) {
     for (const OutputFormat* format : save_formats(diagram.save_format))
-        if (!write_output(*format, *format->save_path, diagram, show_coordinates))
+        if (format->save_path &&
+            !write_output(*format, *format->save_path, diagram, show_coordinates))
             show_attention(couldnt_create_message(*format->save_path));
 }
 
