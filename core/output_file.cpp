@@ -1,6 +1,15 @@
 #include "core/output_file.h"
 
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,60 +18,228 @@ std::string couldnt_create_message(const std::string& path) {
 }
 
 namespace {
+
+constexpr int STALE_SECONDS = 60;
+constexpr int MAX_LINKS_FOLLOWED = 40; // as the kernel's own limit for a path
+
 std::string folder_of(const std::string& path) {
     std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+// The temporaries being written, so that a signal handler can remove them.
+constexpr int MAX_TEMPORARIES = 16;
+std::atomic<const char*> temporaries[MAX_TEMPORARIES];
+
+extern "C" void remove_temporaries_and_end(int signal_number) {
+    for (std::atomic<const char*>& slot : temporaries)
+        if (const char* path = slot.load()) unlink(path);
+    // SA_RESETHAND has put the default action back; it runs once this handler returns.
+    raise(signal_number);
+}
+
+// Takes over SIGINT and SIGTERM where they still have their default action: a handler of the
+// program's own, or an ignored signal, stays as it is.
+void install_signal_cleanup() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        struct sigaction current;
+        if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction cleanup {};
+        cleanup.sa_handler = remove_temporaries_and_end;
+        cleanup.sa_flags = SA_RESETHAND;
+        sigemptyset(&cleanup.sa_mask);
+        sigaction(signal_number, &cleanup, nullptr);
+    }
+}
+
+// Holds SIGINT and SIGTERM back while a temporary exists but is not yet registered.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+  private:
+    sigset_t previous_;
+};
+
+bool is_our_temporary(const char* name) {
+    std::size_t prefix = sizeof TEMPORARY_PREFIX - 1;
+    return std::strncmp(name, TEMPORARY_PREFIX, prefix) == 0 && std::strlen(name) == prefix + 6;
+}
+
+// Removes temporaries that a killed run left in the folder; at most once a minute per folder.
+void sweep_stale_temporaries(const std::string& folder) {
+    static std::map<std::string, std::time_t> last_sweep;
+    std::time_t now = std::time(nullptr);
+    auto last = last_sweep.find(folder);
+    if (last != last_sweep.end() && now - last->second < STALE_SECONDS) return;
+    last_sweep[folder] = now;
+    std::string base = folder.empty() ? "./" : folder;
+    DIR* d = opendir(base.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (!is_our_temporary(e->d_name)) continue;
+        std::string path = base + e->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > STALE_SECONDS)
+            unlink(path.c_str());
+    }
+    closedir(d);
+}
+
+// Follows the symlinks of a path to the name they end at, which need not exist yet. False when
+// they go round in a loop.
+bool follow_links(std::string& path) {
+    for (int i = 0; i < MAX_LINKS_FOLLOWED; ++i) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char buffer[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), buffer, sizeof buffer - 1);
+        if (n <= 0) return true;
+        std::string to(buffer, static_cast<std::size_t>(n));
+        path = to[0] == '/' ? to : folder_of(path) + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+void sync_folder(const std::string& folder) {
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 } // namespace
 
 OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
-    std::string pattern = folder_of(target_) + ".veziroza-XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        fail();
+    struct stat st;
+    bool exists = stat(target_.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        open_in_place(target_);
         return;
     }
-    // mkstemp creates the file private to its owner; give it the usual permissions instead.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    replaced_ = target_;
+    if (!follow_links(replaced_)) {
+        fail(errno);
+        return;
+    }
+    // Opening the file for writing would be refused; so is replacing it.
+    if (exists && faccessat(AT_FDCWD, replaced_.c_str(), W_OK, AT_EACCESS) != 0) {
+        fail(errno);
+        return;
+    }
+    open_temporary(replaced_, exists ? &st : nullptr);
+}
+
+bool OutputFile::open_in_place(const std::string& path) {
+    // Without O_NONBLOCK a FIFO that nobody reads would hang the open.
+    int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(errno);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     stream_ = fdopen(fd, "wb");
     if (!stream_) {
+        fail(errno);
         close(fd);
-        unlink(pattern.c_str());
-        fail();
-        return;
+        return false;
     }
-    temporary_ = pattern;
+    return true;
+}
+
+bool OutputFile::open_temporary(const std::string& path, const struct stat* old) {
+    std::string folder = folder_of(path);
+    sweep_stale_temporaries(folder);
+    install_signal_cleanup();
+    std::string pattern = folder + TEMPORARY_PREFIX + "XXXXXX";
+    int fd;
+    {
+        SignalsHeld held;
+        fd = mkstemp(pattern.data());
+        if (fd < 0) {
+            fail(errno);
+            return false;
+        }
+        temporary_ = pattern;
+        for (int i = 0; i < MAX_TEMPORARIES && slot_ < 0; ++i) {
+            const char* empty = nullptr;
+            if (temporaries[i].compare_exchange_strong(empty, temporary_.c_str())) slot_ = i;
+        }
+    }
+    if (old) {
+        // The owner first: changing it clears the set-id bits that the mode then puts back.
+        // Only root may give a file away; a group of the user's own may still be kept.
+        int kept = fchown(fd, old->st_uid, old->st_gid);
+        if (kept != 0) kept = fchown(fd, uid_t(-1), old->st_gid);
+        (void)kept;
+        fchmod(fd, old->st_mode & 07777);
+    } else {
+        // mkstemp creates the file private to its owner; give it the usual permissions instead.
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    stream_ = fdopen(fd, "wb");
+    if (!stream_) {
+        fail(errno);
+        close(fd);
+        return false;
+    }
+    return true;
 }
 
 OutputFile::~OutputFile() {
     if (stream_) std::fclose(stream_);
     if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (slot_ >= 0) temporaries[slot_].store(nullptr);
 }
 
-void OutputFile::fail() {
+void OutputFile::fail(int error) {
+    if (!failed_) error_ = error;
     failed_ = true;
 }
 
 void OutputFile::write(const void* bytes, std::size_t size) {
     if (!stream_ || failed_ || size == 0) return;
-    if (std::fwrite(bytes, 1, size, stream_) != size) fail();
+    if (std::fwrite(bytes, 1, size, stream_) != size) fail(errno);
 }
 
 bool OutputFile::commit() {
     if (!stream_) {
-        fail();
+        fail(error_ ? error_ : EBADF);
         return false;
     }
-    bool ok = !failed_ && std::fflush(stream_) == 0 && fsync(fileno(stream_)) == 0;
-    ok = (std::fclose(stream_) == 0) && ok;
+    bool in_place = temporary_.empty();
+    int error = 0;
+    bool ok = !failed_;
+    if (ok && std::fflush(stream_) != 0) ok = false, error = errno;
+    // A device or a pipe written in place has nothing to sync.
+    if (ok && !in_place && fsync(fileno(stream_)) != 0) ok = false, error = errno;
+    if (std::fclose(stream_) != 0 && ok) ok = false, error = errno;
     stream_ = nullptr;
-    if (ok && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+    if (ok && in_place) return true;
+    if (ok && std::rename(temporary_.c_str(), replaced_.c_str()) == 0) {
+        if (slot_ >= 0) temporaries[slot_].store(nullptr);
+        slot_ = -1;
         temporary_.clear();
+        sync_folder(folder_of(replaced_));
         return true;
     }
-    fail();
+    if (ok) error = errno;
+    fail(error);
     return false;
 }
 

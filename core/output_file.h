@@ -1,6 +1,13 @@
 // A file written whole or not at all: the bytes go to a temporary file in the target's folder,
 // which replaces the target only once everything was written and closed. A failure leaves the
 // old file as it was; it is recorded and returned, and the caller reports it.
+//
+// What the target is decides how it is replaced: a symlink is followed and the file it names
+// is replaced; a target that is not a regular file (a device, a FIFO, standard output) is
+// written in place; a file the user may not write is refused, as opening it would be; a
+// replaced file keeps its mode and, where the process may set it, its owner. The folder is
+// synced after the rename. A temporary file is removed when SIGINT or SIGTERM ends the process,
+// and those a killed run left behind (older than a minute) are swept at the next write there.
 #pragma once
 
 #include <cstddef>
@@ -25,13 +32,20 @@ class OutputFile {
     // True once anything went wrong: the temporary file could not be made or written.
     bool failed() const { return failed_; }
     const std::string& target() const { return target_; }
+    // The errno of the first failure, 0 while there was none.
+    int error() const { return error_; }
 
   private:
-    void fail();
+    void fail(int error);
+    bool open_in_place(const std::string& path);
+    bool open_temporary(const std::string& path, const struct stat* old);
     std::string target_;
+    std::string replaced_; // the file the rename replaces: the target with its symlinks followed
     std::string temporary_;
     std::FILE* stream_ = nullptr;
+    int slot_ = -1; // where the temporary is registered for removal on a signal
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // Writes the bytes to path whole or not at all; false when the file could not be made.
@@ -42,3 +56,6 @@ inline bool write_file_whole(const std::string& path, const std::string& bytes) 
 
 // "ERROR: Couldnt create <path> (disk full?)\n", the message of a file that could not be written.
 std::string couldnt_create_message(const std::string& path);
+
+// The prefix of our temporary files' names, followed by six characters.
+constexpr const char TEMPORARY_PREFIX[] = ".veziroza-";

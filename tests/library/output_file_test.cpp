@@ -12,19 +12,27 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 int entries_in(const std::string& folder) {
     int n = 0;
     DIR* d = opendir(folder.c_str());
-    while (dirent* e = readdir(d)) n += e->d_name[0] != '.' || std::string(e->d_name).rfind(".veziroza", 0) == 0;
+    while (dirent* e = readdir(d))
+        n += e->d_name[0] != '.' || std::string(e->d_name).rfind(".veziroza", 0) == 0;
     closedir(d);
     return n;
 }
@@ -78,15 +86,19 @@ class FailedWrites : public ::testing::Test {
 };
 
 TEST_F(FailedWrites, FullDiskKeepsTheOldFiles) {
-    expect_failed_write(full_disk, [] { write_diagram_file(0); }, couldnt_create_message(diagram_path));
-    expect_failed_write(full_disk, [] { write_web_page(0); }, couldnt_create_message(web_page_path));
+    expect_failed_write(
+        full_disk, [] { write_diagram_file(0); }, couldnt_create_message(diagram_path));
+    expect_failed_write(
+        full_disk, [] { write_web_page(0); }, couldnt_create_message(web_page_path));
     expect_untouched();
 }
 
 TEST_F(FailedWrites, ReadOnlyFolderKeepsTheOldFiles) {
     chmod(dir.path().c_str(), 0555);
-    expect_failed_write(read_only_folder, [] { write_diagram_file(0); }, couldnt_create_message(diagram_path));
-    expect_failed_write(read_only_folder, [] { write_web_page(1); }, couldnt_create_message(web_page_path));
+    expect_failed_write(
+        read_only_folder, [] { write_diagram_file(0); }, couldnt_create_message(diagram_path));
+    expect_failed_write(
+        read_only_folder, [] { write_web_page(1); }, couldnt_create_message(web_page_path));
     chmod(dir.path().c_str(), 0755);
     expect_untouched();
 }
@@ -124,10 +136,13 @@ TEST_F(FailedWrites, EveryOutputWriterReturnsItsFailureAndKeepsTheOldFile) {
 TEST_F(FailedWrites, PreferencesThatCannotBeWrittenAreReported) {
     test::WorkingDirectory cwd(dir.path());
     test::write_file("prefs.txt", "LARGE\nYES\nKeep\n");
-    expect_failed_write(full_disk, [] {
-        diagram.output_folder = std::string(100, 'x');
-        save_preferences();
-    }, couldnt_create_message("prefs.txt"));
+    expect_failed_write(
+        full_disk,
+        [] {
+            diagram.output_folder = std::string(100, 'x');
+            save_preferences();
+        },
+        couldnt_create_message("prefs.txt"));
     EXPECT_EQ(test::read_file("prefs.txt"), "LARGE\nYES\nKeep\n");
 }
 
@@ -142,6 +157,284 @@ TEST_F(FailedWrites, ASuccessfulWriteReplacesTheFileWithItsUsualPermissions) {
     umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     EXPECT_TRUE(link.messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Writes text through an OutputFile; returns whether it worked, the messages in `messages`.
+bool write_through(const std::string& path, const std::string& text,
+                   std::vector<std::string>* messages = nullptr) {
+    test::RecordingLink link;
+    OutputFile out(path);
+    out.write(text);
+    bool ok = out.commit();
+    if (messages) *messages = link.messages;
+    return ok;
+}
+
+mode_t mode_of(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool is_symlink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::vector<std::string> temporaries_in(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* d = opendir(folder.c_str());
+    while (dirent* e = readdir(d))
+        if (std::string(e->d_name).rfind(TEMPORARY_PREFIX, 0) == 0) names.push_back(e->d_name);
+    closedir(d);
+    return names;
+}
+
+TEST(ReplacingATarget, RespectsWhatTheTargetIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const test::TempDir&)> make; // makes "t" and whatever it needs
+        std::function<void(const test::TempDir&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"a symlink is followed and the file it names replaced",
+         [](const test::TempDir& d) {
+             test::write_file(d.file("real"), "old");
+             ASSERT_EQ(symlink("real", d.file("t").c_str()), 0);
+         },
+         [](const test::TempDir& d) {
+             EXPECT_TRUE(is_symlink(d.file("t")));
+             EXPECT_EQ(test::read_file(d.file("real")), "new");
+         }},
+        {"a chain of symlinks into another folder",
+         [](const test::TempDir& d) {
+             ASSERT_EQ(mkdir(d.file("sub").c_str(), 0755), 0);
+             test::write_file(d.file("sub/real"), "old");
+             ASSERT_EQ(symlink("real", d.file("sub/link").c_str()), 0);
+             ASSERT_EQ(symlink("sub/link", d.file("t").c_str()), 0);
+         },
+         [](const test::TempDir& d) {
+             EXPECT_TRUE(is_symlink(d.file("t")) && is_symlink(d.file("sub/link")));
+             EXPECT_EQ(test::read_file(d.file("sub/real")), "new");
+             EXPECT_TRUE(temporaries_in(d.path()).empty());
+         }},
+        {"a dangling symlink makes the file it names",
+         [](const test::TempDir& d) { ASSERT_EQ(symlink("later", d.file("t").c_str()), 0); },
+         [](const test::TempDir& d) {
+             EXPECT_TRUE(is_symlink(d.file("t")));
+             EXPECT_EQ(test::read_file(d.file("later")), "new");
+         }},
+        {"a private file stays private",
+         [](const test::TempDir& d) {
+             test::write_file(d.file("t"), "old");
+             chmod(d.file("t").c_str(), 0600);
+         },
+         [](const test::TempDir& d) { EXPECT_EQ(mode_of(d.file("t")), 0600u); }},
+        {"an unusual mode is kept",
+         [](const test::TempDir& d) {
+             test::write_file(d.file("t"), "old");
+             chmod(d.file("t").c_str(), 0751);
+         },
+         [](const test::TempDir& d) { EXPECT_EQ(mode_of(d.file("t")), 0751u); }},
+        {"a FIFO with a reader is written in place",
+         [](const test::TempDir& d) { ASSERT_EQ(mkfifo(d.file("t").c_str(), 0644), 0); },
+         [](const test::TempDir& d) {
+             struct stat st;
+             ASSERT_EQ(lstat(d.file("t").c_str(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir d;
+        c.make(d);
+        std::string received;
+        struct stat st;
+        bool fifo = lstat(d.file("t").c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+        pid_t reader = -1;
+        int pipe_back[2];
+        if (fifo) {
+            ASSERT_EQ(pipe(pipe_back), 0);
+            reader = fork();
+            if (reader == 0) {
+                std::string got = test::read_file(d.file("t"));
+                _exit(write(pipe_back[1], got.data(), got.size()) == ssize_t(got.size()) ? 0 : 1);
+            }
+            close(pipe_back[1]);
+            // The writer opens without blocking, so it must find the reader there already.
+            while (true) {
+                int probe = open(d.file("t").c_str(), O_WRONLY | O_NONBLOCK);
+                if (probe >= 0) {
+                    close(probe);
+                    break;
+                }
+                usleep(1000);
+            }
+        }
+        std::vector<std::string> messages;
+        EXPECT_TRUE(write_through(d.file("t"), "new", &messages));
+        EXPECT_TRUE(messages.empty());
+        if (fifo) {
+            char buffer[16];
+            ssize_t n = read(pipe_back[0], buffer, sizeof buffer);
+            received.assign(buffer, n > 0 ? std::size_t(n) : 0);
+            close(pipe_back[0]);
+            waitpid(reader, nullptr, 0);
+            EXPECT_EQ(received, "new");
+        }
+        c.check(d);
+    }
+}
+
+TEST(ReplacingATarget, RefusesWhatCannotBeWrittenAndLeavesItAsItWas) {
+    test::TempDir d;
+    test::write_file(d.file("protected"), "old");
+    chmod(d.file("protected").c_str(), 0444);
+    test::write_file(d.file("real"), "old");
+    chmod(d.file("real").c_str(), 0444);
+    ASSERT_EQ(symlink("real", d.file("link").c_str()), 0);
+    ASSERT_EQ(symlink("loop", d.file("loop").c_str()), 0);
+    ASSERT_EQ(mkfifo(d.file("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir(d.file("folder").c_str(), 0755), 0);
+    chmod(d.path().c_str(), 0777);
+    struct Case {
+        const char* path;
+        bool unprivileged;
+        int error;
+    };
+    const Case cases[] = {
+        {"protected", true, EACCES}, // 0444, as an ordinary user
+        {"link", true, EACCES},      // a symlink to a 0444 file
+        {"loop", false, ELOOP},
+        {"fifo", false, ENXIO}, // nobody reads it: refused at once instead of hanging
+        {"folder", false, EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string path = d.file(c.path);
+        int status = test::run_in_child([&] {
+            if (c.unprivileged) test::become_unprivileged();
+            test::RecordingLink link;
+            OutputFile out(path);
+            out.write("new");
+            bool ok = out.commit();
+            if (ok) return 1;
+            if (out.error() != c.error) return 2;
+            if (link.messages != std::vector<std::string>{couldnt_create_message(path)}) return 3;
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(test::read_file(d.file("protected")), "old");
+    EXPECT_EQ(test::read_file(d.file("real")), "old");
+    EXPECT_EQ(mode_of(d.file("protected")), 0444u);
+    EXPECT_TRUE(temporaries_in(d.path()).empty());
+    chmod(d.path().c_str(), 0755);
+}
+
+TEST(ReplacingATarget, KeepsTheOwnerWherePermitted) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may write a file that another user owns";
+    test::TempDir d;
+    test::write_file(d.file("t"), "old");
+    ASSERT_EQ(chown(d.file("t").c_str(), 65534, 65534), 0);
+    chmod(d.file("t").c_str(), 0640);
+    EXPECT_TRUE(write_through(d.file("t"), "new"));
+    struct stat st;
+    ASSERT_EQ(stat(d.file("t").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::read_file(d.file("t")), "new");
+}
+
+// Device nodes are made on a tmpfs of a private mount namespace, never in the machine's /dev.
+TEST(ReplacingATarget, WritesDevicesInPlace) {
+    test::TempDir d;
+    std::string null_device = d.file("null"), full_device = d.file("full");
+    int status = test::run_in_child([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+            return 77;
+        if (mount("tmpfs", d.path().c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
+        if (mknod(null_device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+            mknod(full_device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+            return 77;
+        if (!write_through(null_device, "new")) return 1;
+        struct stat st;
+        if (lstat(null_device.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 2;
+        // A device that is full fails the write, and stays the device.
+        test::RecordingLink link;
+        {
+            OutputFile out(full_device);
+            out.write(std::string(10000, 'x'));
+            if (out.commit() || out.error() != ENOSPC) return 3;
+        }
+        if (lstat(full_device.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 4;
+        if (link.messages != std::vector<std::string>{couldnt_create_message(full_device)})
+            return 5;
+        if (!temporaries_in(d.path()).empty()) return 6;
+        return 0;
+    });
+    if (status == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0);
+}
+
+TEST(ReplacingATarget, WritesStandardOutputInPlace) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    int status = test::run_in_child([&] {
+        dup2(channel[1], 1);
+        close(channel[0]);
+        close(channel[1]);
+        return write_through("/dev/stdout", "to the pipe") ? 0 : 1;
+    });
+    close(channel[1]);
+    char buffer[64];
+    ssize_t n = read(channel[0], buffer, sizeof buffer);
+    close(channel[0]);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::string(buffer, n > 0 ? std::size_t(n) : 0), "to the pipe");
+}
+
+TEST(Temporaries, AreRemovedWhenASignalEndsTheProcess) {
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        test::TempDir d;
+        test::write_file(d.file("t"), "old");
+        int status = test::run_in_child([&] {
+            OutputFile out(d.file("t"));
+            out.write("half of it");
+            if (temporaries_in(d.path()).size() != 1) return 1;
+            raise(signal_number);
+            return 2;
+        });
+        EXPECT_EQ(status, 128 + signal_number);
+        EXPECT_TRUE(temporaries_in(d.path()).empty());
+        EXPECT_EQ(test::read_file(d.file("t")), "old");
+    }
+}
+
+TEST(Temporaries, StaleOnesAreSweptAtTheNextWriteInTheirFolder) {
+    test::TempDir d;
+    auto make_aged = [&](const std::string& name, int age_seconds) {
+        test::write_file(d.file(name), "left over");
+        struct timespec times[2];
+        clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= age_seconds;
+        times[1] = times[0];
+        utimensat(AT_FDCWD, d.file(name).c_str(), times, 0);
+    };
+    make_aged(".veziroza-Ab3xYz", 120);  // a killed run's: swept
+    make_aged(".veziroza-Q1w2E3", 5);    // perhaps still being written by another run: kept
+    make_aged(".veziroza-notours", 120); // another name: kept
+    make_aged("diagram.zar", 120);
+    EXPECT_TRUE(write_through(d.file("new.zar"), "new"));
+    EXPECT_FALSE(test::exists(d.file(".veziroza-Ab3xYz")));
+    EXPECT_TRUE(test::exists(d.file(".veziroza-Q1w2E3")));
+    EXPECT_TRUE(test::exists(d.file(".veziroza-notours")));
+    EXPECT_TRUE(test::exists(d.file("diagram.zar")));
 }
 
 } // namespace

@@ -8,12 +8,18 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 namespace test {
 
-RecordingLink::RecordingLink() { install_window_link(this); }
-RecordingLink::~RecordingLink() { install_window_link(nullptr); }
+RecordingLink::RecordingLink() {
+    install_window_link(this);
+}
+RecordingLink::~RecordingLink() {
+    install_window_link(nullptr);
+}
 
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
@@ -24,7 +30,8 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::string command = "chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path_.c_str());
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", path_.c_str());
 }
 
 WorkingDirectory::WorkingDirectory(const std::string& folder) {
@@ -35,7 +42,8 @@ WorkingDirectory::WorkingDirectory(const std::string& folder) {
 }
 
 WorkingDirectory::~WorkingDirectory() {
-    if (chdir(previous_.c_str()) != 0) std::fprintf(stderr, "could not return to %s\n", previous_.c_str());
+    if (chdir(previous_.c_str()) != 0)
+        std::fprintf(stderr, "could not return to %s\n", previous_.c_str());
 }
 
 std::string read_file(const std::string& path) {
@@ -53,6 +61,21 @@ void write_file(const std::string& path, const std::string& bytes) {
 bool exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+int run_in_child(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) _exit(body());
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void become_unprivileged() {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(99);
 }
 
 void reset_diagram_state() {

@@ -4,6 +4,7 @@
 
 #include "core/window_link.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ class WorkingDirectory {
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
+// Runs the body in a forked child and returns its exit status, or 128 + the signal that ended it.
+int run_in_child(const std::function<int()>& body);
+// Gives up root in a child that must be refused what an ordinary user is refused.
+void become_unprivileged();
+
 // Puts DiagramState back to the values it has when the program starts (start position).
 void reset_diagram_state();
 
