@@ -26,6 +26,8 @@ class InputFile {
     bool read_line(std::string& line, std::size_t keep);
 
     InputProblem problem() const { return problem_; }
+    // The errno behind CANNOT_OPEN and READ_ERROR.
+    int error() const { return error_; }
     // The reason in words, as a message would give it: "No such file or directory", "not a
     // regular file", "larger than 1 MB", ...
     std::string cause() const;

@@ -3,6 +3,7 @@
 #include "core/about.h"
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
+#include "core/input_file.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
 
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 std::string diagram_path;
@@ -38,9 +38,6 @@ constexpr PieceList LISTS[3] = {
 // Arrow coordinates far outside the board would overflow the flip formula; any value beyond
 // this bound is already far off the view, so clamping changes nothing a user can see.
 constexpr long ARROW_COORDINATE_LIMIT = 1000000;
-
-// A diagram file is a few hundred bytes; reading stops here so that no file can fill memory.
-constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
 
 std::string labelled(const char* label, const std::string& value) {
     std::string line = label;
@@ -306,28 +303,35 @@ void apply_diagram_reading(const DiagramFileReading& reading, Diagram& d) {
 
 DiagramFileOpening open_diagram_file(const std::string& name) {
     DiagramFileOpening opening;
-    struct stat st;
-    // Checked before opening: opening a pipe or device could wait for ever.
-    if (stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        opening.outcome = DiagramFileOpening::NOT_A_FILE;
-        opening.message = name + (S_ISDIR(st.st_mode) ? " is a folder, not a diagram file"
-                                                      : " is not a diagram file");
-        return opening;
+    // Opened without blocking, so that a pipe or a device cannot make it wait for ever.
+    InputFile f(name, DIAGRAM_FILE_LIMIT);
+    std::string text;
+    if (f.is_open()) {
+        text.reserve(4096);
+        for (int ch; (ch = f.get()) >= 0;) text += char(ch);
     }
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) {
+    opening.cause = f.cause();
+    switch (f.problem()) {
+    case InputProblem::NONE:
+        opening.outcome = DiagramFileOpening::READ;
+        opening.reading = read_diagram_text(text);
+        break;
+    case InputProblem::CANNOT_OPEN:
         opening.outcome = DiagramFileOpening::MISSING;
         opening.message = name + " missing";
-        return opening;
+        break;
+    case InputProblem::NOT_REGULAR:
+        opening.outcome = DiagramFileOpening::NOT_A_FILE;
+        opening.message =
+            name + (f.cause() == "a folder, not a file" ? " is a folder, not a diagram file"
+                                                        : " is not a diagram file");
+        break;
+    case InputProblem::TOO_LARGE:
+    case InputProblem::READ_ERROR:
+        opening.outcome = DiagramFileOpening::NOT_A_FILE;
+        opening.message = name + " is not a diagram file: " + f.cause();
+        break;
     }
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while (text.size() < MAX_FILE_BYTES && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, std::min(n, MAX_FILE_BYTES - text.size()));
-    std::fclose(f);
-    opening.outcome = DiagramFileOpening::READ;
-    opening.reading = read_diagram_text(text);
     return opening;
 }
 

@@ -3,8 +3,12 @@
 
 #include "core/diagram.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// A valid diagram file is under 3 KB; a larger file than this is not read at all.
+constexpr std::size_t DIAGRAM_FILE_LIMIT = 1024 * 1024;
 
 // Where write_diagram_file writes; the save builds it.
 extern std::string diagram_path;
@@ -29,6 +33,7 @@ void apply_diagram_reading(const DiagramFileReading& reading, Diagram& diagram);
 struct DiagramFileOpening {
     enum Outcome { READ, MISSING, NOT_A_FILE } outcome = MISSING;
     std::string message; // for MISSING and NOT_A_FILE, naming the file
+    std::string cause;   // why it could not be read, in words: "Permission denied", ...
     DiagramFileReading reading;
 };
 DiagramFileOpening open_diagram_file(const std::string& name);

@@ -1,10 +1,11 @@
 #include "files/preferences.h"
 
 #include "core/diagram_state.h"
+#include "core/input_file.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -23,19 +24,23 @@ const char* const COORDINATES_LINES[3] = {
 const char* const COORDINATES_WORDS[3] = {"NO", "YES", "ASK"};
 const char* const NOTE_START = "<==";
 
-// Reads one line whole and returns its first blank-separated word ("" when it has none).
-bool first_word_of_line(std::FILE* f, std::string& word) {
+// The file holds three short lines; anything near this size is not a preferences file.
+constexpr std::size_t PREFERENCES_LIMIT = 64 * 1024;
+
+// Reads one line whole and returns its first blank-separated word ("" when it has none), cut
+// where no setting could use more.
+bool first_word_of_line(InputFile& f, std::string& word) {
     word.clear();
     bool any = false, in_word = false, word_done = false;
     int ch;
-    while ((ch = std::fgetc(f)) != EOF) {
+    while ((ch = f.get()) >= 0) {
         any = true;
         if (ch == '\n') break;
         bool blank =
             ch == '\0' || ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
         if (blank) {
             if (in_word) word_done = true;
-        } else if (!word_done) {
+        } else if (!word_done && word.size() <= MAX_FOLDER_FROM_FILE) {
             in_word = true;
             word += char(ch);
         }
@@ -65,26 +70,34 @@ int index_of(const std::string& word, const char* const words[3]) {
  * does a third line that holds only the note (an empty folder name was saved).
  */
 void load_preferences() {
-    std::FILE* f = std::fopen(PREFERENCES_FILE, "r");
-    if (!f) {
+    InputFile f(PREFERENCES_FILE, PREFERENCES_LIMIT);
+    bool missing = f.problem() == InputProblem::CANNOT_OPEN && f.error() == ENOENT;
+    std::string words[3];
+    int lines = 0;
+    while (lines < 3 && first_word_of_line(f, words[lines])) ++lines;
+    if (f.problem() != InputProblem::NONE) {
         diagram.coordinates_mode = ASK;
         diagram.picture_size = MEDIUM;
         diagram.output_folder = "ChessPositions";
-        save_preferences();
+        // Only a file that is not there gets the defaults; one that cannot be read may still
+        // hold the user's settings.
+        if (missing)
+            save_preferences();
+        else
+            show_attention(std::string("ERROR: Cannot read ") + PREFERENCES_FILE + ": " +
+                           f.cause() + "; the default preferences are used");
         return;
     }
-    std::string word;
-    if (first_word_of_line(f, word)) {
-        int size = index_of(word, PICTURE_SIZE_WORDS);
+    if (lines >= 1) {
+        int size = index_of(words[0], PICTURE_SIZE_WORDS);
         if (size >= 0) diagram.picture_size = static_cast<PictureSize>(size);
-        if (first_word_of_line(f, word)) {
-            int mode = index_of(word, COORDINATES_WORDS);
-            if (mode >= 0) diagram.coordinates_mode = mode;
-            if (first_word_of_line(f, word) && !word.empty() && word.compare(0, 3, NOTE_START) != 0)
-                diagram.output_folder = word.substr(0, MAX_FOLDER_FROM_FILE);
-        }
     }
-    std::fclose(f);
+    if (lines >= 2) {
+        int mode = index_of(words[1], COORDINATES_WORDS);
+        if (mode >= 0) diagram.coordinates_mode = mode;
+    }
+    if (lines >= 3 && !words[2].empty() && words[2].compare(0, 3, NOTE_START) != 0)
+        diagram.output_folder = words[2].substr(0, MAX_FOLDER_FROM_FILE);
 }
 
 void save_preferences() {
