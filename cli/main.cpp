@@ -291,9 +291,10 @@ bool is_folder(const std::string& path) {
 // it could not be copied, each failure reported.
 bool fill_image_folder_beside(const std::string& page) {
     std::string images = image_folder_beside(page);
-    if (file_exists(images + separator + gif_image_names[0])) return true;
     std::string source = program_folder() + separator + "gifs";
     if (!is_folder(source)) {
+        // A whole set needs nothing from the program.
+        if (image_set_is_whole(images)) return true;
         report("the image set " + source + " is missing; " + images + " not filled");
         return false;
     }

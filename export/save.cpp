@@ -60,10 +60,25 @@ bool copy_file(const std::string& source, const std::string& destination) {
 
 bool copy_image_set(const std::string& from_folder, const std::string& to_folder) {
     make_folder(to_folder);
+    // The marker goes last, and only after every other image, so that its presence means the
+    // set is whole. Without it the whole set is copied; with it only the images that went
+    // missing.
+    std::string marker = to_folder + separator + MARKER_IMAGE;
+    bool whole_set = !file_exists(marker);
     bool all = true;
-    for (const char* name : gif_image_names)
-        all = copy_file(from_folder + separator + name, to_folder + separator + name) && all;
+    for (const char* name : gif_image_names) {
+        std::string destination = to_folder + separator + name;
+        if (name == std::string(MARKER_IMAGE) || (!whole_set && file_exists(destination))) continue;
+        all = copy_file(from_folder + separator + name, destination) && all;
+    }
+    if (whole_set && all) all = copy_file(from_folder + separator + MARKER_IMAGE, marker);
     return all;
+}
+
+bool image_set_is_whole(const std::string& folder) {
+    for (const char* name : gif_image_names)
+        if (!file_exists(folder + separator + name)) return false;
+    return true;
 }
 
 void prepare_image_folder() {
@@ -97,10 +112,7 @@ SaveQuestions prepare_save(const std::string& entry_text) {
     diagram.diagram_name = name;
     make_folder(output_folder_path());
     build_output_paths();
-    if (needs_image_set(save_formats(diagram.save_format))) {
-        std::string marker = output_folder_path() + separator + "gifs/" + MARKER_IMAGE;
-        if (!file_exists(marker)) prepare_image_folder();
-    }
+    if (needs_image_set(save_formats(diagram.save_format))) prepare_image_folder();
     SaveQuestions questions;
     questions.ask_overwrite = file_exists(diagram_path);
     questions.ask_coordinates = diagram.coordinates_mode == ASK;

@@ -20,11 +20,14 @@ std::string output_folder_path();
 // Builds the three output paths from output_folder and diagram_name.
 void build_output_paths();
 
-// Makes the output's image folder and copies the program's image set into it.
+// Makes the output's image folder and fills in the program's image set there.
 void prepare_image_folder();
-// Copies the image set from one folder to another (made if missing), one message per failure.
-// Returns whether every image was copied.
+// Copies the image set from one folder to another (made if missing): the whole set while its
+// marker "bbl.gif" is missing there, the marker last, else only the images that are missing.
+// One message per failure; returns whether every image needed was copied.
 bool copy_image_set(const std::string& from_folder, const std::string& to_folder);
+// Whether every image of the set is in the folder.
+bool image_set_is_whole(const std::string& folder);
 // Copies one file; reports a missing source or a destination it cannot write, and returns
 // whether the copy was made.
 bool copy_file(const std::string& source, const std::string& destination);

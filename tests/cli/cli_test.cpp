@@ -456,7 +456,7 @@ TEST_F(Renderer, FenOutIsFromWhitesSideInBothOrientations) {
     EXPECT_EQ(render({"flipped.zar", "--fen-out"}).out, TYPICAL_FEN + "\n");
 }
 
-TEST_F(Renderer, WebPageGetsTheImageSetOnlyWhenBblIsMissing) {
+TEST_F(Renderer, WebPageGetsTheImageSetAndMissingImagesFilledIn) {
     // No "gifs" beside the page: all 61 images are copied.
     ASSERT_EQ(mkdir(in_work("site").c_str(), 0755), 0);
     Outcome first = render({"--typical", "--htm", "site/page.htm"});
@@ -465,14 +465,24 @@ TEST_F(Renderer, WebPageGetsTheImageSetOnlyWhenBblIsMissing) {
     for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
         EXPECT_EQ(test::read_file(in_work("site/gifs/") + gif_image_names[n]), stand_in_image(n));
 
-    // "bbl.gif" there: nothing is copied, even with other images missing.
+    // "bbl.gif" there: the images that are missing are filled in, the others kept.
     ASSERT_EQ(mkdir(in_work("other").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(in_work("other/gifs").c_str(), 0755), 0);
     test::write_file(in_work("other/gifs/bbl.gif"), "old");
+    test::write_file(in_work("other/gifs/wkl.gif"), "old");
     Outcome second = render({"--typical", "--htm", in_work("other/page.htm")});
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(names_in(in_work("other/gifs")), std::vector<std::string>{"bbl.gif"});
+    EXPECT_EQ(names_in(in_work("other/gifs")).size(), 61u);
     EXPECT_EQ(test::read_file(in_work("other/gifs/bbl.gif")), "old");
+    EXPECT_EQ(test::read_file(in_work("other/gifs/wkl.gif")), "old");
+    EXPECT_EQ(test::read_file(in_work("other/gifs/wql.gif")), stand_in_image(55));
+
+    // A whole set needs no program images; an incomplete one without them fails.
+    ASSERT_EQ(system(("mv '" + images() + "' '" + images() + ".away'").c_str()), 0);
+    EXPECT_EQ(render({"--typical", "--htm", in_work("other/again.htm")}).status, 0);
+    unlink(in_work("other/gifs/wql.gif").c_str());
+    EXPECT_EQ(render({"--typical", "--htm", in_work("other/again.htm")}).status, 1);
+    ASSERT_EQ(system(("mv '" + images() + ".away' '" + images() + "'").c_str()), 0);
 
     // A page in the working folder gets "gifs" there; a diagram file alone gets no images.
     ASSERT_EQ(render({"--typical", "--zar", "only.zar"}).status, 0);

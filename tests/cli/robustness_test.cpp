@@ -1,10 +1,18 @@
 // veziroza-render against hostile inputs and interruptions: bounded memory, no hang, and never a
 // partial file at a target.
+#include "export/save.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -85,6 +93,131 @@ TEST(HostileInput, EndlessOrHugeFilesFailQuicklyInLittleMemory) {
         EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
         EXPECT_FALSE(test::exists(d.file("out.bmp")));
+    }
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.' || std::string(e->d_name).size() > 2)
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::vector<std::string> temporaries_in(const std::vector<std::string>& folders) {
+    std::vector<std::string> found;
+    for (const std::string& folder : folders)
+        for (const std::string& name : names_in(folder))
+            if (name.rfind(".veziroza-", 0) == 0) found.push_back(folder + "/" + name);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Starts the renderer in the folder with SIGINT and SIGTERM at their default actions.
+pid_t start_renderer(const std::string& program, const std::string& folder,
+                     const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        dup2(null, 1);
+        dup2(null, 2);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int wait_for(pid_t pid) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// A save with the web page, killed at random moments: every target is always either absent or
+// whole, SIGINT and SIGTERM leave no temporary file, and the next ordinary run completes the
+// image set.
+TEST(Interrupted, SavesNeverLeaveAPartialFileAndTheNextRunCompletesTheImageSet) {
+    test::TempDir d;
+    std::string program_folder = d.file("program"), program = program_folder + "/veziroza-render";
+    ASSERT_EQ(mkdir(program_folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((program_folder + "/gifs").c_str(), 0755), 0);
+    test::write_file(program, test::read_file(RENDERER));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    std::vector<std::string> images(GIF_IMAGE_COUNT);
+    for (int n = 0; n < GIF_IMAGE_COUNT; ++n) {
+        // Images of some size, so that a kill can land inside a copy.
+        images[n] = std::string(20000, char('A' + n % 26)) + std::to_string(n);
+        test::write_file(program_folder + "/gifs/" + gif_image_names[n], images[n]);
+    }
+    const std::vector<std::string> args = {"--typical", "--coords", "--zar", "out.zar",
+                                           "--bmp",     "out.bmp",  "--htm", "out.htm"};
+    const char* const outputs[] = {"out.zar", "out.bmp", "out.htm"};
+
+    // One ordinary run gives the expected bytes and the length of a save.
+    std::string reference = d.file("reference");
+    ASSERT_EQ(mkdir(reference.c_str(), 0755), 0);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(wait_for(start_renderer(program, reference, args)), 0);
+    long save_microseconds =
+        long(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                 .count());
+    std::vector<std::string> expected;
+    for (const char* output : outputs)
+        expected.push_back(test::read_file(reference + "/" + output));
+
+    std::string work = d.file("work");
+    ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+    auto expect_whole_or_absent = [&] {
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (test::exists(work + "/" + outputs[i])) {
+                EXPECT_EQ(test::read_file(work + "/" + outputs[i]), expected[i]) << outputs[i];
+            }
+        for (int n = 0; n < GIF_IMAGE_COUNT; ++n) {
+            std::string image = work + "/gifs/" + gif_image_names[n];
+            if (test::exists(image)) {
+                EXPECT_EQ(test::read_file(image), images[n]) << image;
+            }
+        }
+    };
+
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<long> moment(0, save_microseconds);
+    const int signals[] = {SIGKILL, SIGTERM, SIGINT};
+    for (int trial = 0; trial < 300; ++trial) {
+        int signal_number = signals[trial % 3];
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", " + strsignal(signal_number));
+        // Those a SIGKILL left are swept only once they are a minute old.
+        std::vector<std::string> left_before = temporaries_in({work, work + "/gifs"});
+        pid_t pid = start_renderer(program, work, args);
+        usleep(useconds_t(moment(random)));
+        kill(pid, signal_number);
+        int status = wait_for(pid);
+        EXPECT_TRUE(status == 0 || status == 128 + signal_number) << status;
+        expect_whole_or_absent();
+        if (signal_number != SIGKILL) {
+            EXPECT_EQ(temporaries_in({work, work + "/gifs"}), left_before);
+        }
+        // Every 30 kills one ordinary run, which must leave everything whole; then a fresh
+        // folder, so that kills land in a first copy of the set too.
+        if (trial % 30 == 29) {
+            ASSERT_EQ(wait_for(start_renderer(program, work, args)), 0);
+            expect_whole_or_absent();
+            for (const char* output : outputs) EXPECT_TRUE(test::exists(work + "/" + output));
+            for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
+                EXPECT_TRUE(test::exists(work + "/gifs/" + gif_image_names[n]))
+                    << gif_image_names[n];
+            ASSERT_EQ(std::system(("rm -rf '" + work + "'/*").c_str()), 0);
+        }
+        if (HasFailure()) break;
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(Save, ANameWithADotIsCutThereAndProposedNextTime) {
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(entry(dialog))), "my");
 }
 
-TEST_F(Save, OnlyAWebPageCopiesTheImagesAndOnlyWhileTheMarkerIsMissing) {
+TEST_F(Save, OnlyAWebPageCopiesTheImagesAndFillsInWhatIsMissing) {
     diagram.coordinates_mode = NO;
     save_as("picture", BMP);
     EXPECT_TRUE(written("picture.bmp"));
@@ -196,13 +196,17 @@ TEST_F(Save, OnlyAWebPageCopiesTheImagesAndOnlyWhileTheMarkerIsMissing) {
     EXPECT_TRUE(written("page.htm"));
     EXPECT_FALSE(written("page.bmp"));
     EXPECT_EQ(test::read_file(folder->output("gifs/wkl.gif")), "GIF89a wkl.gif");
-    // Once bbl.gif is there, nothing more is copied.
+    // Once bbl.gif is there, only an image that went missing is copied again.
     remove(folder->output("gifs/wkl.gif").c_str());
+    test::write_file(folder->output("gifs/wql.gif"), "changed by the user");
     save_as("page2", HTM);
-    EXPECT_FALSE(written("gifs/wkl.gif"));
+    EXPECT_EQ(test::read_file(folder->output("gifs/wkl.gif")), "GIF89a wkl.gif");
+    EXPECT_EQ(test::read_file(folder->output("gifs/wql.gif")), "changed by the user");
+    // Without it, the whole set is copied again.
     remove(folder->output("gifs/bbl.gif").c_str());
     save_as("page3", HTM);
-    EXPECT_TRUE(written("gifs/wkl.gif"));
+    EXPECT_EQ(test::read_file(folder->output("gifs/wql.gif")), "GIF89a wql.gif");
+    EXPECT_EQ(test::read_file(folder->output("gifs/bbl.gif")), "GIF89a bbl.gif");
     EXPECT_EQ(gui::window_titled("Attention"), nullptr);
 }
 
