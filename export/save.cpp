@@ -35,12 +35,12 @@ void build_output_paths() {
         if (format.save_path) *format.save_path = stem + "." + format.extension;
 }
 
-bool copy_file(const std::string& source, const std::string& destination) {
+namespace {
+
+// Copies one file; returns what went wrong as its message, "" when the copy was made.
+std::string copy_file_quietly(const std::string& source, const std::string& destination) {
     std::FILE* in = std::fopen(source.c_str(), "rb");
-    if (!in) {
-        show_attention("ERROR: File " + source + " not found");
-        return false;
-    }
+    if (!in) return "ERROR: File " + source + " not found";
     OutputFile out(destination);
     bool read_failed = false;
     if (out.is_open()) {
@@ -51,11 +51,16 @@ bool copy_file(const std::string& source, const std::string& destination) {
     }
     std::fclose(in);
     // A read error would leave a truncated copy; report it as a copy that could not be made.
-    if (read_failed || !out.commit()) {
-        show_attention(couldnt_create_message(destination));
-        return false;
-    }
-    return true;
+    if (read_failed || !out.commit()) return couldnt_create_message(destination);
+    return "";
+}
+
+} // namespace
+
+bool copy_file(const std::string& source, const std::string& destination) {
+    std::string failure = copy_file_quietly(source, destination);
+    if (!failure.empty()) show_attention(failure);
+    return failure.empty();
 }
 
 bool copy_image_set(const std::string& from_folder, const std::string& to_folder) {
@@ -65,14 +70,31 @@ bool copy_image_set(const std::string& from_folder, const std::string& to_folder
     // missing.
     std::string marker = to_folder + separator + MARKER_IMAGE;
     bool whole_set = !file_exists(marker);
-    bool all = true;
+    std::string first_failure;
+    int failures = 0;
+    auto note = [&](const std::string& failure) {
+        if (!failure.empty() && failures++ == 0) first_failure = failure;
+    };
     for (const char* name : gif_image_names) {
         std::string destination = to_folder + separator + name;
         if (name == std::string(MARKER_IMAGE) || (!whole_set && file_exists(destination))) continue;
-        all = copy_file(from_folder + separator + name, destination) && all;
+        note(copy_file_quietly(from_folder + separator + name, destination));
     }
-    if (whole_set && all) all = copy_file(from_folder + separator + MARKER_IMAGE, marker);
-    return all;
+    if (whole_set && failures == 0)
+        note(copy_file_quietly(from_folder + separator + MARKER_IMAGE, marker));
+    else if (whole_set)
+        ++failures; // the marker, held back
+    if (failures > 0) show_attention(image_set_message(first_failure, failures - 1));
+    return failures == 0;
+}
+
+std::string image_set_message(const std::string& first_failure, int more) {
+    if (more == 0) return first_failure;
+    std::string text = first_failure;
+    bool line_end = !text.empty() && text.back() == '\n';
+    if (line_end) text.pop_back();
+    text += " (and " + std::to_string(more) + (more == 1 ? " more image)" : " more images)");
+    return line_end ? text + "\n" : text;
 }
 
 bool image_set_is_whole(const std::string& folder) {

@@ -24,8 +24,12 @@ void build_output_paths();
 void prepare_image_folder();
 // Copies the image set from one folder to another (made if missing): the whole set while its
 // marker "bbl.gif" is missing there, the marker last, else only the images that are missing.
-// One message per failure; returns whether every image needed was copied.
+// The failures make one message, the first with the count of the others; returns whether
+// every image needed was copied.
 bool copy_image_set(const std::string& from_folder, const std::string& to_folder);
+// "ERROR: File gifs/bbm.gif not found (and 60 more images)": the first failure's message, and
+// how many more images failed.
+std::string image_set_message(const std::string& first_failure, int more);
 // Whether every image of the set is in the folder.
 bool image_set_is_whole(const std::string& folder);
 // Copies one file; reports a missing source or a destination it cannot write, and returns

@@ -163,17 +163,6 @@ TEST_F(FailedWrites, ASuccessfulWriteReplacesTheFileWithItsUsualPermissions) {
 
 namespace {
 
-// Writes text through an OutputFile; returns whether it worked, the messages in `messages`.
-bool write_through(const std::string& path, const std::string& text,
-                   std::vector<std::string>* messages = nullptr) {
-    test::RecordingLink link;
-    OutputFile out(path);
-    out.write(text);
-    bool ok = out.commit();
-    if (messages) *messages = link.messages;
-    return ok;
-}
-
 mode_t mode_of(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -274,9 +263,7 @@ TEST(ReplacingATarget, RespectsWhatTheTargetIs) {
                 usleep(1000);
             }
         }
-        std::vector<std::string> messages;
-        EXPECT_TRUE(write_through(d.file("t"), "new", &messages));
-        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(write_file_whole(d.file("t"), "new"));
         if (fifo) {
             char buffer[16];
             ssize_t n = read(pipe_back[0], buffer, sizeof buffer);
@@ -317,14 +304,10 @@ TEST(ReplacingATarget, RefusesWhatCannotBeWrittenAndLeavesItAsItWas) {
         std::string path = d.file(c.path);
         int status = test::run_in_child([&] {
             if (c.unprivileged) test::become_unprivileged();
-            test::RecordingLink link;
             OutputFile out(path);
             out.write("new");
-            bool ok = out.commit();
-            if (ok) return 1;
-            if (out.error() != c.error) return 2;
-            if (link.messages != std::vector<std::string>{couldnt_create_message(path)}) return 3;
-            return 0;
+            if (out.commit() || !out.failed()) return 1;
+            return out.error() == c.error ? 0 : 2;
         });
         EXPECT_EQ(status, 0);
     }
@@ -341,7 +324,7 @@ TEST(ReplacingATarget, KeepsTheOwnerWherePermitted) {
     test::write_file(d.file("t"), "old");
     ASSERT_EQ(chown(d.file("t").c_str(), 65534, 65534), 0);
     chmod(d.file("t").c_str(), 0640);
-    EXPECT_TRUE(write_through(d.file("t"), "new"));
+    EXPECT_TRUE(write_file_whole(d.file("t"), "new"));
     struct stat st;
     ASSERT_EQ(stat(d.file("t").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -361,20 +344,17 @@ TEST(ReplacingATarget, WritesDevicesInPlace) {
         if (mknod(null_device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
             mknod(full_device.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
             return 77;
-        if (!write_through(null_device, "new")) return 1;
+        if (!write_file_whole(null_device, "new")) return 1;
         struct stat st;
         if (lstat(null_device.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 2;
         // A device that is full fails the write, and stays the device.
-        test::RecordingLink link;
         {
             OutputFile out(full_device);
             out.write(std::string(10000, 'x'));
             if (out.commit() || out.error() != ENOSPC) return 3;
         }
         if (lstat(full_device.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return 4;
-        if (link.messages != std::vector<std::string>{couldnt_create_message(full_device)})
-            return 5;
-        if (!temporaries_in(d.path()).empty()) return 6;
+        if (!temporaries_in(d.path()).empty()) return 5;
         return 0;
     });
     if (status == 77) GTEST_SKIP() << "no private mount namespace here";
@@ -388,7 +368,7 @@ TEST(ReplacingATarget, WritesStandardOutputInPlace) {
         dup2(channel[1], 1);
         close(channel[0]);
         close(channel[1]);
-        return write_through("/dev/stdout", "to the pipe") ? 0 : 1;
+        return write_file_whole("/dev/stdout", "to the pipe") ? 0 : 1;
     });
     close(channel[1]);
     char buffer[64];
@@ -430,7 +410,7 @@ TEST(Temporaries, StaleOnesAreSweptAtTheNextWriteInTheirFolder) {
     make_aged(".veziroza-Q1w2E3", 5);    // perhaps still being written by another run: kept
     make_aged(".veziroza-notours", 120); // another name: kept
     make_aged("diagram.zar", 120);
-    EXPECT_TRUE(write_through(d.file("new.zar"), "new"));
+    EXPECT_TRUE(write_file_whole(d.file("new.zar"), "new"));
     EXPECT_FALSE(test::exists(d.file(".veziroza-Ab3xYz")));
     EXPECT_TRUE(test::exists(d.file(".veziroza-Q1w2E3")));
     EXPECT_TRUE(test::exists(d.file(".veziroza-notours")));

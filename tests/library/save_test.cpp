@@ -74,7 +74,7 @@ TEST_F(Save, QuestionsRemainForAskAndForAnExistingDiagram) {
     EXPECT_EQ(diagram.show_coordinates, 0) << "without the check button the mode is the flag";
 }
 
-TEST_F(Save, ImageSetIsCopiedOnlyWhileItsMarkerIsMissing) {
+TEST_F(Save, ImageSetIsCopiedWholeWhileItsMarkerIsMissingAndFilledInOtherwise) {
     diagram.save_format = BMP;
     prepare_save("b");
     EXPECT_FALSE(test::exists(out("gifs"))) << "a picture-only save never touches the image folder";
@@ -83,23 +83,32 @@ TEST_F(Save, ImageSetIsCopiedOnlyWhileItsMarkerIsMissing) {
     prepare_save("w");
     test::write_file(out("gifs/wkm.gif"), "changed by hand");
     test::write_file(program + "/gifs/wkm.gif", "new");
+    unlink(out("gifs/wql.gif").c_str());
     prepare_save("w2");
     EXPECT_EQ(test::read_file(out("gifs/wkm.gif")), "changed by hand");
+    EXPECT_TRUE(test::exists(out("gifs/wql.gif"))) << "a missing image is filled in";
     unlink(out("gifs/bbl.gif").c_str());
     prepare_save("w3");
     EXPECT_EQ(test::read_file(out("gifs/wkm.gif")), "new");
 }
 
-TEST_F(Save, MissingImagesAreReportedOneByOneAndTheSaveGoesOn) {
+TEST_F(Save, MissingImagesAreReportedInOneMessageAndTheSaveGoesOn) {
     diagram.save_format = HTM;
     unlink((program + "/gifs/em.gif").c_str());
     unlink((program + "/gifs/wkl.gif").c_str());
     prepare_save("m");
-    ASSERT_EQ(link.messages.size(), 2u);
-    EXPECT_EQ(link.messages[0], "ERROR: File gifs/em.gif not found");
-    EXPECT_EQ(link.messages[1], "ERROR: File gifs/wkl.gif not found");
+    // The marker is held back too, so that the next save copies the whole set again.
+    EXPECT_EQ(link.messages,
+              std::vector<std::string>{"ERROR: File gifs/em.gif not found (and 2 more images)"});
     EXPECT_TRUE(test::exists(out("m.htm")));
     EXPECT_TRUE(test::exists(out("gifs/es.gif")));
+    EXPECT_FALSE(test::exists(out("gifs/bbl.gif")));
+
+    link.messages.clear();
+    test::write_file(program + "/gifs/wkl.gif", "back");
+    prepare_save("m2");
+    EXPECT_EQ(link.messages,
+              std::vector<std::string>{"ERROR: File gifs/em.gif not found (and 1 more image)"});
 }
 
 TEST_F(Save, CopyFileReportsADestinationItCannotCreate) {

@@ -210,20 +210,33 @@ TEST_F(Save, OnlyAWebPageCopiesTheImagesAndFillsInWhatIsMissing) {
     EXPECT_EQ(gui::window_titled("Attention"), nullptr);
 }
 
-TEST_F(Save, MissingImagesAreEachReportedAndTheSaveGoesOn) {
+TEST_F(Save, MissingImagesAreReportedInOneBoxAndTheSaveGoesOn) {
     diagram.coordinates_mode = NO;
-    remove((folder->program() + "/gifs/bbl.gif").c_str());
+    remove((folder->program() + "/gifs/bbm.gif").c_str());
     remove((folder->program() + "/gifs/wrs.gif").c_str());
     save_as("short");
+    // The marker is held back while the set is not whole.
     std::vector<GtkWidget*> boxes = gui::windows_titled("Attention");
-    ASSERT_EQ(boxes.size(), 2u);
-    std::vector<std::string> messages;
-    for (GtkWidget* b : boxes) messages.push_back(gui::label_texts(b)[1]);
-    std::sort(messages.begin(), messages.end());
-    EXPECT_EQ(messages, (std::vector<std::string>{"ERROR: File gifs/bbl.gif not found",
-                                                  "ERROR: File gifs/wrs.gif not found"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(gui::label_texts(boxes[0])[1],
+              "ERROR: File gifs/bbm.gif not found (and 2 more images)");
+    EXPECT_FALSE(written("gifs/bbl.gif"));
+    EXPECT_TRUE(written("gifs/wrm.gif"));
     EXPECT_TRUE(written("short.htm"));
     EXPECT_TRUE(written("short.bmp"));
+    gtk_widget_destroy(boxes[0]);
+
+    // Without the program's image set, still one box, and again at the next save.
+    ASSERT_EQ(system(("rm -rf '" + folder->program() + "/gifs'").c_str()), 0);
+    ASSERT_EQ(system(("rm -rf '" + folder->output("gifs") + "'").c_str()), 0);
+    for (const char* name : {"bare", "bare2"}) {
+        save_as(name);
+        boxes = gui::windows_titled("Attention");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(gui::label_texts(boxes[0])[1],
+                  "ERROR: File gifs/bbm.gif not found (and 60 more images)");
+        gtk_widget_destroy(boxes[0]);
+    }
 }
 
 TEST_F(Save, TheCheckButtonOpensAsItWasLastLeft) {
