@@ -10,8 +10,11 @@
 #include "files/diagram_file.h"
 #include "files/fen.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,6 +176,39 @@ const OutputFormat* output_option(const std::string& name) {
     return name.compare(0, 2, "--") == 0 ? output_format(name.substr(2)) : nullptr;
 }
 
+// What a path names: the file itself where it exists, else the folder and the name in it.
+// Empty for a device or a FIFO, which are written in place and may take several outputs.
+std::string file_identity(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return "";
+        return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    }
+    std::string::size_type slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (stat(folder.c_str(), &st) != 0) return "path " + path;
+    return "in " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + " " + name;
+}
+
+// Two outputs into one file, or an output over the diagram being read, would lose one of them.
+void refuse_colliding_outputs(const Options& o) {
+    std::string input = o.source == Source::FILE ? file_identity(o.diagram_file) : "";
+    auto option = [&](std::size_t i) {
+        return std::string("--") + OUTPUT_FORMATS[i].extension + " " + o.output_paths[i];
+    };
+    for (std::size_t i = 0; i < OUTPUT_FORMATS.size(); ++i) {
+        if (o.output_paths[i].empty()) continue;
+        std::string identity = file_identity(o.output_paths[i]);
+        if (identity.empty()) continue;
+        if (identity == input)
+            throw UsageError{option(i) + ": the same file as the diagram file being read"};
+        for (std::size_t j = 0; j < i; ++j)
+            if (!o.output_paths[j].empty() && file_identity(o.output_paths[j]) == identity)
+                throw UsageError{option(j) + " and " + option(i) + " name the same file"};
+    }
+}
+
 Options parse_options(int argc, char** argv) {
     Options o;
     bool options_ended = false;
@@ -198,7 +234,9 @@ Options parse_options(int argc, char** argv) {
         }
         auto value = [&]() -> std::string {
             if (has_inline) return inline_value;
-            if (i + 1 >= argc) throw UsageError{name + " needs a value"};
+            // "--zar --help" is a forgotten value, not a file to be called "--help".
+            if (i + 1 >= argc || std::string(argv[i + 1]).compare(0, 2, "--") == 0)
+                throw UsageError{name + " needs a value"};
             return argv[++i];
         };
         auto no_value = [&]() {
@@ -257,6 +295,7 @@ Options parse_options(int argc, char** argv) {
     if (o.flip && o.source == Source::FILE)
         throw UsageError{
             "--flip cannot be used with a diagram file, which carries its own orientation"};
+    refuse_colliding_outputs(o);
     return o;
 }
 
@@ -301,9 +340,31 @@ bool fill_image_folder_beside(const std::string& page) {
     return copy_image_set(source, images);
 }
 
+// A closed standard stream would be handed to the next file opened, and what the program
+// prints would land in it. Such a stream gets /dev/null for reading, on which writes fail.
+void keep_standard_streams_taken() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0) continue;
+        int null = open("/dev/null", O_RDONLY);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
+
+// Output that did not reach standard output (a full device, a closed stream) is a failure.
+int finish_standard_output(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", PROGRAM,
+                 std::strerror(errno));
+    return EXIT_FAILED;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    keep_standard_streams_taken();
     RendererLink link;
     install_window_link(&link);
 
@@ -316,11 +377,11 @@ int main(int argc, char** argv) {
     }
     if (o.help) {
         std::fputs(usage().c_str(), stdout);
-        return 0;
+        return finish_standard_output(0);
     }
     if (o.version) {
         std::printf("%s %s\n", PROGRAM, VEZIROZA_VERSION);
-        return 0;
+        return finish_standard_output(0);
     }
 
     // 1. The diagram. A FEN is checked before anything is read or written.
@@ -396,5 +457,5 @@ int main(int argc, char** argv) {
         }
     }
     if (o.fen_out) std::printf("%s\n", fen_placement(d.board, d.flipped).c_str());
-    return failed ? EXIT_FAILED : 0;
+    return finish_standard_output(failed ? EXIT_FAILED : 0);
 }

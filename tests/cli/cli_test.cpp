@@ -147,6 +147,13 @@ TEST_F(Renderer, UsageErrorsExitTwoAndWriteNothing) {
         {{"--arrow", "d4d4", "--zar", "out.zar"}, "same square"},
         {many_arrows, "too many arrows"},
         {typical_and_32, "too many arrows"},
+        {{"--typical", "--zar", "--help"}, "--zar needs a value"},
+        {{"--typical", "--bmp", "--zar", "x.zar"}, "--bmp needs a value"},
+        {{"--typical", "--zar", "x", "--bmp", "x"}, "--zar x and --bmp x name the same file"},
+        {{"--typical", "--zar", "x", "--htm", "./x"}, "name the same file"},
+        {{"--typical", "--bmp", "x", "--htm", "../work/x"}, "name the same file"},
+        {{"in.zar", "--bmp", "in.zar"},
+         "--bmp in.zar: the same file as the diagram file being read"},
     };
     for (const Case& c : cases) {
         std::string shown;

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/sysmacros.h>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -37,10 +41,9 @@ struct RenderRun {
     std::string err;
 };
 
-// Runs the renderer in the folder, its address space limited to `address_space` bytes when
-// that is not 0.
+// Runs the renderer in the folder; `prepare` runs in the child just before the program starts.
 RenderRun render_in(const std::string& folder, const std::vector<std::string>& args,
-                    rlim_t address_space = 0) {
+                    const std::function<void()>& prepare = nullptr) {
     test::TempDir capture;
     std::string err_path = capture.file("err");
     pid_t pid = fork();
@@ -48,10 +51,7 @@ RenderRun render_in(const std::string& folder, const std::vector<std::string>& a
         int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (err < 0 || chdir(folder.c_str()) != 0) _exit(127);
         dup2(err, 2);
-        if (address_space) {
-            rlimit limit{address_space, address_space};
-            setrlimit(RLIMIT_AS, &limit);
-        }
+        if (prepare) prepare();
         std::vector<char*> argv{const_cast<char*>(RENDERER.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -88,12 +88,72 @@ TEST(HostileInput, EndlessOrHugeFilesFailQuicklyInLittleMemory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        RenderRun run = render_in(d.path(), {c.file, "--bmp", "out.bmp"}, 64 << 20);
+        RenderRun run = render_in(d.path(), {c.file, "--bmp", "out.bmp"}, [] {
+            rlimit limit{64 << 20, 64 << 20};
+            setrlimit(RLIMIT_AS, &limit);
+        });
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.cause), std::string::npos) << run.err;
         EXPECT_FALSE(test::exists(d.file("out.bmp")));
     }
+}
+
+TEST(Collisions, OutputsOverOneFileOrOverTheInputAreRefusedBeforeAnythingIsWritten) {
+    test::TempDir d;
+    ASSERT_EQ(render_in(d.path(), {"--typical", "--zar", "diag.zar"}).status, 0);
+    const std::string diagram = test::read_file(d.file("diag.zar"));
+    ASSERT_EQ(symlink("diag.zar", d.file("link.zar").c_str()), 0);
+    ASSERT_EQ(link(d.file("diag.zar").c_str(), d.file("hard.zar").c_str()), 0);
+    const std::vector<std::vector<std::string>> cases = {
+        {"diag.zar", "--bmp", "diag.zar"},
+        {"diag.zar", "--htm", d.file("diag.zar")},
+        {"diag.zar", "--zar", "link.zar"},
+        {"link.zar", "--bmp", "hard.zar"},
+        {"--typical", "--zar", "diag.zar", "--bmp", "link.zar"},
+        {"--typical", "--zar", "new.zar", "--htm", "./new.zar"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
+        RenderRun run = render_in(d.path(), args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("same file"), std::string::npos) << run.err;
+        EXPECT_EQ(test::read_file(d.file("diag.zar")), diagram);
+        EXPECT_FALSE(test::exists(d.file("new.zar")));
+    }
+}
+
+// The full device is made on a tmpfs of a private mount namespace, never in the machine's /dev.
+TEST(StandardOutput, AWriteThatFailsExitsOne) {
+    test::TempDir d;
+    std::string full = d.file("full");
+    int status = test::run_in_child([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+            return 77;
+        if (mount("tmpfs", d.path().c_str(), "tmpfs", 0, "size=64k") != 0 ||
+            mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+            return 77;
+        int failures = 0;
+        for (const char* option : {"--fen-out", "--help", "--version"}) {
+            RenderRun run = render_in(d.path(), {"--typical", option}, [&] {
+                int fd = open(full.c_str(), O_WRONLY);
+                dup2(fd, 1);
+            });
+            bool named = run.err.find("No space left on device") != std::string::npos;
+            if (run.status != 1 || !named) ++failures;
+        }
+        return failures;
+    });
+    if (status == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0) << "runs that did not fail with the cause";
+
+    // A closed standard output fails the print, and is not handed to an output file.
+    RenderRun run =
+        render_in(d.path(), {"--typical", "--fen-out", "--zar", "out.zar"}, [] { close(1); });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+    EXPECT_EQ(test::read_file(d.file("out.zar")).find("r1bk3r"), std::string::npos);
+    EXPECT_NE(test::read_file(d.file("out.zar")).find("End of File"), std::string::npos);
 }
 
 std::vector<std::string> names_in(const std::string& folder) {
@@ -195,7 +255,7 @@ TEST(Interrupted, SavesNeverLeaveAPartialFileAndTheNextRunCompletesTheImageSet) 
     for (int trial = 0; trial < 300; ++trial) {
         int signal_number = signals[trial % 3];
         SCOPED_TRACE("trial " + std::to_string(trial) + ", " + strsignal(signal_number));
-        // Those a SIGKILL left are swept only once they are a minute old.
+        // Those a SIGKILL left stay until they are a minute old.
         std::vector<std::string> left_before = temporaries_in({work, work + "/gifs"});
         pid_t pid = start_renderer(program, work, args);
         usleep(useconds_t(moment(random)));
@@ -204,7 +264,9 @@ TEST(Interrupted, SavesNeverLeaveAPartialFileAndTheNextRunCompletesTheImageSet) 
         EXPECT_TRUE(status == 0 || status == 128 + signal_number) << status;
         expect_whole_or_absent();
         if (signal_number != SIGKILL) {
-            EXPECT_EQ(temporaries_in({work, work + "/gifs"}), left_before);
+            for (const std::string& left : temporaries_in({work, work + "/gifs"}))
+                EXPECT_TRUE(std::binary_search(left_before.begin(), left_before.end(), left))
+                    << left << " was left by a run that " << strsignal(signal_number) << " ended";
         }
         // Every 30 kills one ordinary run, which must leave everything whole; then a fresh
         // folder, so that kills land in a first copy of the set too.
