@@ -35,7 +35,7 @@ constexpr const char USAGE_HEAD[] =
     "Writes the outputs of File/Save for one diagram, without a window.\n"
     "\n"
     "The diagram (the start position when none is given):\n"
-    "  DIAGRAM.zar            a diagram file, read as File/Open reads it\n"
+    "  DIAGRAM.zar            a diagram file, read at exactly that name\n"
     "  --fen FEN              a FEN record or just its piece-placement field\n"
     "  --start | --typical | --empty\n"
     "                         the start position, the typical position, an empty board\n"
@@ -398,9 +398,9 @@ int main(int argc, char** argv) {
     d.flipped = o.flip ? 1 : 0;
     switch (o.source) {
     case Source::FILE: {
-        DiagramFileOpening opening = open_diagram_file(diagram_file_name(o.diagram_file));
+        DiagramFileOpening opening = open_diagram_file(o.diagram_file);
         if (opening.outcome != DiagramFileOpening::READ) {
-            report(opening.message);
+            report("cannot read " + o.diagram_file + ": " + opening.cause);
             return EXIT_FAILED;
         }
         apply_diagram_reading(opening.reading, d);

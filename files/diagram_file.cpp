@@ -255,6 +255,8 @@ DiagramFileReading read_diagram_text(const std::string& text) {
         }
         switch (n) {
         case 0:
+            reading.is_diagram_file =
+                line.compare(0, std::strlen(SETTING_LABELS[0]), SETTING_LABELS[0]) == 0;
             d.flipped = value_is(line, "YES") ? 1 : 0;
             break;
         case 1:
@@ -313,8 +315,15 @@ DiagramFileOpening open_diagram_file(const std::string& name) {
     opening.cause = f.cause();
     switch (f.problem()) {
     case InputProblem::NONE:
-        opening.outcome = DiagramFileOpening::READ;
         opening.reading = read_diagram_text(text);
+        opening.outcome = DiagramFileOpening::READ;
+        // Empty, binary, UTF-16 or with CR alone for line ends: no line 2 that holds the label.
+        if (!opening.reading.is_diagram_file) {
+            opening.outcome = DiagramFileOpening::NOT_A_FILE;
+            opening.message = name + " is not a diagram file";
+            opening.cause = std::string("not a diagram file (line 2 does not begin with \"") +
+                            SETTING_LABELS[0] + "\")";
+        }
         break;
     case InputProblem::CANNOT_OPEN:
         opening.outcome = DiagramFileOpening::MISSING;
@@ -342,9 +351,7 @@ void read_diagram_file(const std::string& path) {
         show_attention(opening.message);
         return;
     case DiagramFileOpening::MISSING:
-        // The board is emptied also when the file cannot be opened.
-        empty_all_squares();
-        diagram.arrow_count = 0;
+        // The diagram on screen may hold unsaved work: a name typed wrong must not lose it.
         show_attention(opening.message);
         return;
     case DiagramFileOpening::READ:

@@ -23,13 +23,15 @@ bool write_diagram_file_to(const std::string& path, const Diagram& diagram, int 
 struct DiagramFileReading {
     Diagram diagram;
     int settings_read = 0; // 0..4: the Flipped, Coords, Size and Colour theme lines, in order
+    bool is_diagram_file = false;    // line 2 begins with the label "Flipped:"
     std::vector<std::string> unread; // what the file held that could not be read, one note each
 };
 DiagramFileReading read_diagram_text(const std::string& text);
 // Puts the reading into the diagram: board and arrows, and the settings the file had.
 void apply_diagram_reading(const DiagramFileReading& reading, Diagram& diagram);
 
-// Opening the diagram file at exactly this name.
+// Opening the diagram file at exactly this name: only a regular file of at most
+// DIAGRAM_FILE_LIMIT bytes whose line 2 holds the orientation label is READ.
 struct DiagramFileOpening {
     enum Outcome { READ, MISSING, NOT_A_FILE } outcome = MISSING;
     std::string message; // for MISSING and NOT_A_FILE, naming the file
@@ -41,8 +43,8 @@ DiagramFileOpening open_diagram_file(const std::string& name);
 // Writes the current diagram to diagram_path; show_coordinates becomes the "Coords:" line.
 void write_diagram_file(int show_coordinates);
 // Reads the diagram at path (its extension forced to ".zar") into the current diagram and
-// repaints. A file that cannot be opened empties the board and says so; a folder or other
-// non-file changes nothing and says so.
+// repaints. A file that cannot be opened or read, or is not a diagram file, changes nothing
+// and says so.
 void read_diagram_file(const std::string& path);
 // The name read_diagram_file opens for a chosen path: the file-name part cut at its first "."
 // and ".zar" appended.

@@ -398,9 +398,12 @@ TEST_F(Renderer, DiagramFileInputKeepsItsSettingsUnlessTheOptionsSayOtherwise) {
     EXPECT_EQ(test::read_file(in_work("same.zar")), original);
     EXPECT_EQ(test::read_file(in_work("same.htm")), library_outputs(1).second);
 
-    // The chosen name gets ".zar", as File/Open forms it.
-    Outcome bare = render({"in", "--no-coords", "--theme", "6", "--size", "medium", "--arrow",
-                           "a1a2", "--zar", "changed.zar", "--htm", "changed.htm"});
+    // The path is read as named: no ".zar" is put in place of what follows the first ".".
+    EXPECT_EQ(render({"in", "--zar", "never.zar"}).status, 1);
+    EXPECT_FALSE(test::exists(in_work("never.zar")));
+    test::write_file(in_work("game.v2.zar"), original);
+    Outcome bare = render({"game.v2.zar", "--no-coords", "--theme", "6", "--size", "medium",
+                           "--arrow", "a1a2", "--zar", "changed.zar", "--htm", "changed.htm"});
     ASSERT_EQ(bare.status, 0) << bare.err;
     diagram.theme_index = 6;
     diagram.picture_size = MEDIUM;
@@ -544,10 +547,10 @@ TEST_F(Renderer, UnreadableInputFailsWithItsPathAndWritesNothing) {
         std::string input, named;
     };
     const std::vector<Case> cases = {
-        {"absent.zar", "absent.zar missing"},
-        {"absent", "absent.zar missing"},
-        {"absent.backup.zar", "absent.zar missing"},
-        {"folder.zar", "folder.zar"},
+        {"absent.zar", "cannot read absent.zar: No such file or directory"},
+        {"absent", "cannot read absent: No such file or directory"},
+        {"absent.backup.zar", "cannot read absent.backup.zar: No such file or directory"},
+        {"folder.zar", "cannot read folder.zar: a folder, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

@@ -132,14 +132,51 @@ TEST_F(DiagramFile, ReadingRepaintsWithTheNewThemeAndLeavesTheSaveNameAlone) {
     EXPECT_EQ(diagram.output_folder, "Elsewhere");
 }
 
-TEST_F(DiagramFile, MissingFileEmptiesTheBoardAndNamesTheFormedPath) {
-    diagram.arrow_count = 3;
+TEST_F(DiagramFile, MissingFileChangesNothingAndNamesTheFormedPath) {
+    set_typical_position();
+    diagram.arrows[0] = {38, 22, 75, 22};
+    diagram.arrow_count = 1;
+    const DiagramState before = diagram;
     read_diagram_file(dir.file("nothere.txt"));
     ASSERT_EQ(link.messages.size(), 1u);
     EXPECT_EQ(link.messages[0], dir.file("nothere.zar") + " missing");
-    EXPECT_EQ(diagram.arrow_count, 0);
-    for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) EXPECT_EQ(diagram.board[square_index(c, r)], empty_code(c, r));
+    EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
+}
+
+// A file without the orientation label on line 2 is no diagram file: nothing changes, and the
+// message names it. Damaged values under the right labels read as before.
+TEST_F(DiagramFile, AFileThatIsNoDiagramFileChangesNothing) {
+    std::string utf16;
+    for (char ch : std::string("Veziroza\r\nFlipped:            YES\r\n"))
+        utf16 += std::string(1, ch) + '\0';
+    std::string binary;
+    for (int i = 0; i < 3000; ++i) binary += char((i * 101 + 7) % 256);
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"one line", "Veziroza by nobody"},
+        {"UTF-16", "\xff\xfe" + utf16},
+        {"CR alone for line ends", "Veziroza\rFlipped:            YES\rCoords:             NO\r"},
+        {"another label", "Veziroza\nflipped:            YES\n"},
+        {"binary", binary},
+    };
+    set_typical_position();
+    diagram.theme_index = 4;
+    const DiagramState before = diagram;
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        link.messages.clear();
+        test::write_file(dir.file("other.zar"), text);
+        read_diagram_file(dir.file("other.zar"));
+        EXPECT_EQ(link.messages,
+                  std::vector<std::string>{dir.file("other.zar") + " is not a diagram file"});
+        EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
+        EXPECT_EQ(open_diagram_file(dir.file("other.zar")).cause,
+                  "not a diagram file (line 2 does not begin with \"Flipped:\")");
+    }
+    test::write_file(dir.file("damaged.zar"), "x\nFlipped:\nCoords:             YES\n");
+    read_diagram_file(dir.file("damaged.zar"));
+    EXPECT_EQ(diagram.flipped, 0);
+    EXPECT_EQ(diagram.show_coordinates, 1);
 }
 
 // A folder or a pipe under a diagram file's name is no diagram: nothing changes, and the message
@@ -248,21 +285,30 @@ TEST_F(DiagramFile, UntrustedContentNeverBreaksTheState) {
         {"theme -5", valid_head("-5") + lists("", "", "") + "Arrows: 0\r\n", 0, 0, 0},
         {"theme overflowing", valid_head("99999999999999999999999") + lists("", "", ""), 0, 0, 0},
         {"theme with letters", valid_head("x4") + lists("", "", ""), 0, 0, 0},
-        {"arrow count 1000 with two records", valid_head("4") + lists("", "", "") +
-             "Arrows: 1000\r\n38 22 75 22\r\n38 59 38 96\r\nEnd of File\r\n", 4, 2, 0},
-        {"arrow count -3", valid_head("4") + lists("", "", "") + "Arrows: -3\r\n1 2 3 4\r\n", 4, 0, 0},
+        {"arrow count 1000 with two records",
+         valid_head("4") + lists("", "", "") +
+             "Arrows: 1000\r\n38 22 75 22\r\n38 59 38 96\r\nEnd of File\r\n",
+         4, 2, 0},
+        {"arrow count -3", valid_head("4") + lists("", "", "") + "Arrows: -3\r\n1 2 3 4\r\n", 4, 0,
+         0},
         {"no arrow count", valid_head("4") + lists("", "", "") + "Arrows:\r\n", 4, 0, 0},
         {"forty arrows", valid_head("1") + lists("", "", "") + arrows40, 1, 32, 0},
-        {"arrow record cut short", valid_head("1") + lists("", "", "") + "Arrows: 2\n1 2 3 4\n5 6\n", 1, 1, 0},
-        {"huge coordinates", valid_head("1") + lists("", "", "") +
-             "Arrows: 1\n-99999999999999999999 2147483648 -2147483648 7\n", 1, 1, 0},
+        {"arrow record cut short",
+         valid_head("1") + lists("", "", "") + "Arrows: 2\n1 2 3 4\n5 6\n", 1, 1, 0},
+        {"huge coordinates",
+         valid_head("1") + lists("", "", "") +
+             "Arrows: 1\n-99999999999999999999 2147483648 -2147483648 7\n",
+         1, 1, 0},
         {"items off the board", valid_head("2") + lists("Kz9 Ka0 K`1 Ki8 Ka9 ", "", ""), 2, 0, 0},
-        {"items of another list", valid_head("2") + lists("ka1 Da2 ", "Kb1 Cb2 ", "Pc1 kc2 "), 2, 0, 0},
-        {"lists without trailing blank or line end", valid_head("2") + "White Pieces:\nKa1 Kb", 2, 0, 0},
+        {"items of another list", valid_head("2") + lists("ka1 Da2 ", "Kb1 Cb2 ", "Pc1 kc2 "), 2, 0,
+         0},
+        {"lists without trailing blank or line end", valid_head("2") + "White Pieces:\nKa1 Kb", 2,
+         0, 0},
         {"missing lines", "h\nFlipped:            YES\n", 5, 0, 1},
         {"binary bytes", binary, -1, -1, 0},
-        {"a very long line", valid_head("3") + "White Pieces:\n" + std::string(200000, 'K') + "\n", 3, 0, 0},
-        {"short settings lines", "h\nF\nC\nS\nT\n", 0, 0, 0},
+        {"a very long line", valid_head("3") + "White Pieces:\n" + std::string(200000, 'K') + "\n",
+         3, 0, 0},
+        {"short settings lines", "h\nFlipped:\nC\nS\nT\n", 0, 0, 0},
         {"NUL bytes", valid_head("1") + std::string("White Pieces:\r\n\0a1 Ka1 \r\n", 26), 1, 0, 0},
     };
     for (const BadFile& bad : cases) {

@@ -117,26 +117,39 @@ TEST_F(Open, CancelOrClosingLeavesTheDiagramAlone) {
     EXPECT_EQ(diagram.board, before);
 }
 
-TEST_F(Open, AMissingFileIsReportedAndTheEmptiedBoardShows) {
+// One stray OK, on the pre-filled pattern or a mistyped name, must not lose the diagram.
+TEST_F(Open, AFileThatCannotBeReadIsReportedAndTheDiagramStaysAsItWas) {
     set_typical_position();
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Arrow");
     gui::click_square(0, 0); // an arrow start is pending
-    GtkFileSelection* fs = open_selection();
-    ASSERT_NE(fs, nullptr);
-    gtk_file_selection_set_filename(fs, folder->output("gone.zar").c_str());
-    gtk_button_clicked(GTK_BUTTON(fs->ok_button));
-    gui::process_events();
-    EXPECT_EQ(gui::window_titled("Open Diagram File"), nullptr);
-    GtkWidget* box = gui::window_titled("Attention");
-    ASSERT_NE(box, nullptr);
+    const Board before = diagram.board;
+    const int arrows_before = diagram.arrow_count;
     char* real_output = realpath(folder->root.file("ChessPositions").c_str(), nullptr);
-    EXPECT_EQ(gui::label_texts(box)[1], std::string(real_output) + "/gone.zar missing");
+    const std::string output = real_output;
     free(real_output);
-    EXPECT_EQ(diagram.arrow_count, 0);
-    EXPECT_EQ(diagram.edit_mode, ARROW_START) << "the pending start went with the arrows";
-    auto view = board();
-    gui::Picture empty_light(ui::square_images[EMPTY_LIGHT]);
-    EXPECT_TRUE(view->shows(empty_light, gui::square_left(4), gui::square_top(1))); // e2
+    test::write_file(folder->output("text.zar"), "just some notes\nwithout the labels\n");
+    const std::pair<const char*, std::string> cases[] = {
+        {"gone.zar", output + "/gone.zar missing"},
+        {"*.zar", output + "/*.zar missing"},
+        {"text.zar", output + "/text.zar is not a diagram file"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        GtkFileSelection* fs = open_selection();
+        ASSERT_NE(fs, nullptr);
+        gtk_file_selection_set_filename(fs, folder->output(name).c_str());
+        gtk_button_clicked(GTK_BUTTON(fs->ok_button));
+        gui::process_events();
+        EXPECT_EQ(gui::window_titled("Open Diagram File"), nullptr);
+        GtkWidget* box = gui::window_titled("Attention");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(gui::label_texts(box)[1], message);
+        gtk_widget_destroy(box);
+        gui::process_events();
+        EXPECT_EQ(diagram.board, before);
+        EXPECT_EQ(diagram.arrow_count, arrows_before);
+        EXPECT_EQ(diagram.edit_mode, ARROW_END) << "the pending start stays";
+    }
 }
 
 // A folder named like a diagram file is no diagram: the board stays as it was and the Attention
