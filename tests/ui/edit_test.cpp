@@ -12,6 +12,7 @@
 #include "ui/main_window.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,7 +96,9 @@ TEST_F(EditorTest, EveryKindOfChangeIsOneStepBackAndForth) {
     step([] { gui::press(MAIN, "Empty\nBoard"); });
     step([] { gui::press(MAIN, "Start\nPosition"); });
     step([&] {
-        // Open: a file with other pieces and another theme.
+        // Open: a file with other pieces and another theme, in the output folder no save has
+        // made yet.
+        mkdir(f.output("").c_str(), 0755);
         test::write_file(f.output("o.zar"),
                          "Veziroza by R.Dozudi <x>\r\nFlipped:            NO\r\n"
                          "Coords:             NO\r\nSize:               MEDIUM\r\n"
