@@ -289,9 +289,9 @@ Options parse_options(int argc, char** argv) {
     std::string options;
     for (std::size_t i = 0; i < OUTPUT_FORMATS.size(); ++i) {
         any_output = any_output || !o.output_paths[i].empty();
-        options += std::string("--") + OUTPUT_FORMATS[i].extension + ", ";
+        options += std::string(i ? ", --" : "--") + OUTPUT_FORMATS[i].extension;
     }
-    if (!any_output) throw UsageError{"no output: give " + options + "or --fen-out"};
+    if (!any_output) throw UsageError{"no output: give " + options + " or --fen-out"};
     if (o.flip && o.source == Source::FILE)
         throw UsageError{
             "--flip cannot be used with a diagram file, which carries its own orientation"};
