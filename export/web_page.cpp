@@ -37,6 +37,18 @@ void frame_row(PageText& page, int show_coordinates, const char* left_corner, co
     page.line("</TR>");
 }
 
+// The side to move as a disc in one extra cell beside the mover's first rank: white for
+// White, black for Black.
+const char* const SIDE_CELLS[3] = {
+    "", "    <TD TITLE='White to move'><FONT FACE='arial' SIZE='5'>&nbsp;&#9675;</FONT></TD>",
+    "    <TD TITLE='Black to move'><FONT FACE='arial' SIZE='5'>&nbsp;&#9679;</FONT></TD>"};
+
+// The board row (0 = top) beside which the side-to-move cell stands.
+int side_row(const Diagram& d) {
+    const bool mover_at_top = (d.side_to_move == BLACK_TO_MOVE) != (d.flipped != 0);
+    return mover_at_top ? 0 : 7;
+}
+
 } // namespace
 
 std::string web_page_path;
@@ -66,6 +78,7 @@ std::string web_page_text(const Diagram& d, int show_coordinates) {
                       ".gif'></TD>");
         }
         page.line(image_cell(std::string("right") + size));
+        if (d.side_to_move != NO_SIDE && j == side_row(d)) page.line(SIDE_CELLS[d.side_to_move]);
         page.line("</TR>");
     }
 

@@ -35,6 +35,10 @@ constexpr PieceList LISTS[3] = {
     {"Dot and Cross:", DOT, CROSS},
 };
 
+// The optional line after the arrows, written only when a side to move is shown.
+constexpr const char SIDE_LABEL[] = "Side to move:";
+const char* const SIDE_WORDS[3] = {"", "White", "Black"}; // index = SideToMove
+
 // Arrow coordinates far outside the board would overflow the flip formula; any value beyond
 // this bound is already far off the view, so clamping changes nothing a user can see.
 constexpr long ARROW_COORDINATE_LIMIT = 1000000;
@@ -77,6 +81,7 @@ std::string diagram_file_text(const Diagram& d, int show_coordinates) {
         std::snprintf(line, sizeof line, "%d %d %d %d", a.x1, a.y1, a.x2, a.y2);
         text += std::string(line) + EOL;
     }
+    if (d.side_to_move != NO_SIDE) text += labelled(SIDE_LABEL, SIDE_WORDS[d.side_to_move]);
     text += std::string("End of File") + EOL;
     return text;
 }
@@ -113,6 +118,7 @@ class TextReader {
         at_ = end;
         return true;
     }
+    std::string::size_type at() const { return at_; }
     // Splits the rest into blank-separated words, as fscanf would see them.
     std::vector<std::string> words_of_rest() {
         std::vector<std::string> words;
@@ -209,6 +215,18 @@ void read_arrows(TextReader& in, DiagramFileReading& reading) {
     d.arrow_count = stored;
 }
 
+// The side to move from its line after the arrows; NO_SIDE when the file has none.
+SideToMove read_side_to_move(const std::string& text, std::string::size_type from) {
+    for (std::string::size_type at = text.find(SIDE_LABEL, from); at != std::string::npos;
+         at = text.find(SIDE_LABEL, at + 1)) {
+        if ((at > 0 && text[at - 1] != '\n') || at + VALUE_COLUMN > text.size()) continue;
+        const std::string value = text.substr(at + VALUE_COLUMN, 5);
+        for (int side = WHITE_TO_MOVE; side <= BLACK_TO_MOVE; ++side)
+            if (value == SIDE_WORDS[side]) return static_cast<SideToMove>(side);
+    }
+    return NO_SIDE;
+}
+
 std::string ends_before(const char* label) {
     return std::string("the file ends before the ") + label + " line";
 }
@@ -229,6 +247,7 @@ std::string ends_before(const char* label) {
  *   Dot and Cross:
  *   De5 Cc4 ...
  *   Arrows:             N                   then N lines "x1 y1 x2 y2" in board-view pixels
+ *   Side to move:       White|Black         only when a side is shown; older readers skip it
  *   End of File                             not read
  *
  * Squares are named as on the chessboard; the reader turns them into view positions for the
@@ -287,8 +306,10 @@ DiagramFileReading read_diagram_text(const std::string& text) {
             reading.unread.push_back(std::to_string(skipped) + " items under " + list.heading);
     }
 
-    // The arrows.
+    // The arrows, and the side to move after them.
+    const std::string::size_type arrows_at = in.at();
     read_arrows(in, reading);
+    d.side_to_move = read_side_to_move(text, arrows_at);
     return reading;
 }
 
@@ -297,6 +318,7 @@ void apply_diagram_reading(const DiagramFileReading& reading, Diagram& d) {
     d.board = r.board;
     d.arrows = r.arrows;
     d.arrow_count = r.arrow_count;
+    d.side_to_move = r.side_to_move;
     if (reading.settings_read >= 1) d.flipped = r.flipped;
     if (reading.settings_read >= 2) d.show_coordinates = r.show_coordinates;
     if (reading.settings_read >= 3) d.picture_size = r.picture_size;

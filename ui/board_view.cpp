@@ -62,6 +62,26 @@ void copy_image(GdkPixmap* image, int x, int y, int size) {
     if (image) gdk_draw_drawable(backing_pixmap, black_gc, image, 0, 0, x, y, size, size);
 }
 
+// The side-to-move mark: a disc in the white corner left of the frame on the mover's side, above
+// the rank labels at the top or left of the file labels at the bottom; white with a black
+// ring for White, black for Black. The board and its labels keep their places.
+constexpr int SIDE_MARK_X = 2;
+constexpr int SIDE_MARK_TOP_Y = 1;
+constexpr int SIDE_MARK_BOTTOM_Y = 307;
+constexpr int SIDE_MARK_SIZE = 12;
+
+void draw_side_mark() {
+    if (diagram.side_to_move == NO_SIDE) return;
+    const bool mover_at_top = (diagram.side_to_move == BLACK_TO_MOVE) != (diagram.flipped != 0);
+    const int y = mover_at_top ? SIDE_MARK_TOP_Y : SIDE_MARK_BOTTOM_Y;
+    const bool white = diagram.side_to_move == WHITE_TO_MOVE;
+    gdk_draw_arc(backing_pixmap, white ? white_gc : black_gc, TRUE, SIDE_MARK_X, y, SIDE_MARK_SIZE,
+                 SIDE_MARK_SIZE, 0, 360 * 64);
+    if (white)
+        gdk_draw_arc(backing_pixmap, black_gc, FALSE, SIDE_MARK_X, y, SIDE_MARK_SIZE - 1,
+                     SIDE_MARK_SIZE - 1, 0, 360 * 64);
+}
+
 } // namespace
 
 void board_view_redraw(GtkWidget* widget) {
@@ -89,6 +109,7 @@ void board_view_redraw(GtkWidget* widget) {
         copy_image(label_images[file_label(a)], screen_square_x(a) + FILE_LABEL_DX, FILE_LABEL_Y,
                    LABEL_SIZE);
     }
+    draw_side_mark();
     gtk_widget_queue_draw(widget);
 }
 

@@ -163,12 +163,8 @@ void on_set_up_fen_changed(GtkWidget* entry, gpointer data) {
 void show_set_up_position() {
     SetUp* s = new SetUp{};
     s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    take_grab(s->window);
-    gtk_window_move(GTK_WINDOW(s->window), 200, 140);
-    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(s->window), GTK_WINDOW(main_window));
-    g_signal_connect(s->window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    set_up_small_window(s->window, "Set Up Position", 200, 140, true);
     g_signal_connect(s->window, "destroy", G_CALLBACK(on_set_up_destroy), s);
-    gtk_window_set_title(GTK_WINDOW(s->window), "Set Up Position");
     gtk_container_set_border_width(GTK_CONTAINER(s->window), 8);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 5);
     gtk_container_add(GTK_CONTAINER(s->window), vbox);

@@ -344,3 +344,41 @@ TEST_F(DiagramFile, LenientAboutLineEndsAndRepeatedSquares) {
 }
 
 } // namespace
+
+namespace {
+
+// The side to move travels in one line after the arrows, written only when it is set; a file
+// without it reads as no side, and a reader of today's lines takes the arrows as before.
+TEST(DiagramFileSide, OptionalLineAfterTheArrows) {
+    Diagram d;
+    d.board = empty_board();
+    d.arrows[0] = {38, 281, 38, 22};
+    d.arrow_count = 1;
+    const std::string without = diagram_file_text(d, 0);
+    EXPECT_EQ(without.find("Side"), std::string::npos);
+    EXPECT_EQ(without.substr(without.size() - 27), "38 281 38 22\r\nEnd of File\r\n");
+    const SideToMove sides[] = {WHITE_TO_MOVE, BLACK_TO_MOVE};
+    const char* words[] = {"White", "Black"};
+    for (int i = 0; i < 2; ++i) {
+        d.side_to_move = sides[i];
+        const std::string with = diagram_file_text(d, 0);
+        EXPECT_EQ(with, without.substr(0, without.size() - 13) + "Side to move:       " + words[i] +
+                            "\r\nEnd of File\r\n");
+        const DiagramFileReading reading = read_diagram_text(with);
+        EXPECT_TRUE(reading.unread.empty());
+        EXPECT_TRUE(reading.diagram == d) << words[i];
+        // Read as today's readers read it: the same board and arrows.
+        Diagram older = reading.diagram;
+        older.side_to_move = NO_SIDE;
+        d.side_to_move = NO_SIDE;
+        EXPECT_TRUE(read_diagram_text(without).diagram == older);
+        EXPECT_EQ(read_diagram_text(without).diagram.side_to_move, NO_SIDE);
+    }
+    // An unknown value, or a line cut short, gives no side.
+    std::string odd = without;
+    odd.insert(odd.size() - 13, "Side to move:       Green\r\n");
+    EXPECT_EQ(read_diagram_text(odd).diagram.side_to_move, NO_SIDE);
+    EXPECT_EQ(read_diagram_text("Side to move:").diagram.side_to_move, NO_SIDE);
+}
+
+} // namespace

@@ -126,3 +126,36 @@ TEST_F(WebPage, UnwritablePathIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// The side to move adds one cell beside the mover's first rank, and nothing else changes.
+TEST(WebPageSide, OneExtraCellBesideTheMoversFirstRank) {
+    Diagram d;
+    d.board = empty_board();
+    for (int coords = 0; coords <= 1; ++coords)
+        for (int flipped = 0; flipped <= 1; ++flipped) {
+            d.flipped = flipped;
+            d.side_to_move = NO_SIDE;
+            const std::vector<std::string> plain = lines_of(web_page_text(d, coords));
+            for (SideToMove side : {WHITE_TO_MOVE, BLACK_TO_MOVE}) {
+                d.side_to_move = side;
+                std::vector<std::string> marked = lines_of(web_page_text(d, coords));
+                ASSERT_EQ(marked.size(), plain.size() + 1);
+                // The board row of the mover's first rank: rank 1 for White, 8 for Black.
+                const bool top = (side == BLACK_TO_MOVE) != (flipped == 1);
+                const std::vector<std::vector<std::string>> rows = rows_of(marked);
+                const std::vector<std::string>& row = rows[top ? 1 : 8];
+                EXPECT_EQ(row.size(), rows_of(plain)[1].size() + 1);
+                EXPECT_EQ(row.back(), side == WHITE_TO_MOVE
+                                          ? "    <TD TITLE='White to move'><FONT FACE='arial' "
+                                            "SIZE='5'>&nbsp;&#9675;</FONT></TD>"
+                                          : "    <TD TITLE='Black to move'><FONT FACE='arial' "
+                                            "SIZE='5'>&nbsp;&#9679;</FONT></TD>");
+                marked.erase(std::find(marked.begin(), marked.end(), row.back()));
+                EXPECT_EQ(marked, plain);
+            }
+        }
+}
+
+} // namespace

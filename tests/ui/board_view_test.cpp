@@ -185,3 +185,47 @@ TEST_F(EditorTest, AStoredArrowThatIsNoArrowIsKeptButNotDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+// The side to move shows as a disc in the white corner on the mover's side; everything else on
+// the view stays where it was.
+TEST_F(EditorTest, SideToMoveMarkStandsInTheCornerOnTheMoversSide) {
+    set_typical_position();
+    gui::process_events();
+    struct Case {
+        SideToMove side;
+        int flipped;
+        int y; // top of the mark's 12-pixel box
+        gui::Rgb centre;
+    };
+    const Case cases[] = {
+        {WHITE_TO_MOVE, 0, 307, WHITE},
+        {BLACK_TO_MOVE, 0, 1, BLACK},
+        {WHITE_TO_MOVE, 1, 1, WHITE},
+        {BLACK_TO_MOVE, 1, 307, BLACK},
+    };
+    for (const Case& c : cases) {
+        if (diagram.flipped != c.flipped) {
+            flip_board();
+            gui::process_events();
+        }
+        const auto unmarked = board();
+        diagram.side_to_move = c.side;
+        ui::board_view_redraw(ui::board_area);
+        gui::process_events();
+        const auto marked = board();
+        EXPECT_EQ(marked->at(8, c.y + 6), c.centre);
+        EXPECT_EQ(marked->at(2, c.y + 6), BLACK) << "the disc's edge";
+        EXPECT_EQ(marked->at(8, c.y == 1 ? 313 : 7), WHITE) << "the other corner";
+        // Only the corner's 16 x 14 pixels differ.
+        for (int y = 0; y < marked->height(); ++y)
+            for (int x = 16; x < marked->width(); ++x)
+                ASSERT_EQ(marked->at(x, y), unmarked->at(x, y)) << x << "," << y;
+        diagram.side_to_move = NO_SIDE;
+        ui::board_view_redraw(ui::board_area);
+        gui::process_events();
+    }
+}
+
+} // namespace
