@@ -8,13 +8,16 @@
 #include "export/outputs.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
+#include "files/diagram_position.h"
 #include "files/fen.h"
+#include "files/pgn.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,23 +34,33 @@ constexpr int EXIT_FAILED = 1; // an input could not be read or an output not wr
 constexpr int EXIT_USAGE = 2;  // the command line asks for something that cannot be done
 
 constexpr const char USAGE_HEAD[] =
-    "Usage: veziroza-render [DIAGRAM.zar | --fen FEN | --start | --typical | --empty] [options]\n"
+    "Usage: veziroza-render [DIAGRAM.zar | --fen FEN | --pgn FILE | --start | --typical |\n"
+    "                        --empty] [options]\n"
     "Writes the outputs of File/Save for one diagram, without a window.\n"
     "\n"
     "The diagram (the start position when none is given):\n"
     "  DIAGRAM.zar            a diagram file, read at exactly that name\n"
-    "  --fen FEN              a FEN record or just its piece-placement field\n"
+    "  --fen FEN              a FEN record or just its piece-placement field; its side to\n"
+    "                         move goes to --fen-out, and beside the board with --side\n"
+    "  --pgn FILE             a position of a game in a PGN file, with the arrows of its\n"
+    "                         comment ([%cal Ge2e4,Rd7d5]); its side to move is shown\n"
+    "  --game N               the game of the PGN file, from 1 (default 1)\n"
+    "  --ply N                the position after N half-moves, 0 the game's start\n"
+    "  --move Nw | Nb         the position after White's or Black's move N (default: the\n"
+    "                         game's last position)\n"
     "  --start | --typical | --empty\n"
     "                         the start position, the typical position, an empty board\n"
     "Outputs (at least one, or --fen-out):\n";
 // Then one line per output format, from the table of outputs.
 constexpr const char USAGE_TAIL[] =
-    "  --fen-out              print the position as a FEN piece-placement field, from White's\n"
-    "                         side; markers are not pieces and count as empty squares\n"
+    "  --fen-out              print the position as a full FEN, from White's side; markers are\n"
+    "                         not pieces; castling as the kings and rooks stand, no en passant\n"
     "Options:\n"
     "  --coords | --no-coords coordinates on the outputs (default: the diagram file's\n"
     "                         \"Coords:\" line; off otherwise)\n"
     "  --flip                 view from Black's side (not with a diagram file)\n"
+    "  --side w|b|none        the side to move shown beside the board (default: the game's,\n"
+    "                         the diagram file's, or none)\n"
     "  --theme N              colour theme 0-7 (default 0, or the diagram file's)\n"
     "  --size small|medium|large\n"
     "                         picture size (default medium, or the diagram file's)\n"
@@ -89,7 +102,7 @@ struct UsageError {
     std::string message;
 };
 
-enum class Source { START, FILE, FEN, TYPICAL, EMPTY };
+enum class Source { START, FILE, FEN, PGN, TYPICAL, EMPTY };
 
 struct ChessSquare {
     int file; // 0 = a
@@ -110,6 +123,13 @@ struct Options {
     bool source_given = false;
     std::string diagram_file;
     std::string fen;
+    std::string pgn;
+    int game = 1;
+    bool game_given = false;
+    int ply = -1; // -1: not given
+    int move = 0; // 0: not given
+    bool move_black = false;
+    int side = -1; // a SideToMove, -1: not given
     std::vector<std::string> output_paths = std::vector<std::string>(OUTPUT_FORMATS.size());
     int coordinates = -1; // -1: not given
     bool flip = false;
@@ -163,10 +183,32 @@ int parse_size(const std::string& text) {
     throw UsageError{"--size " + text + ": the size is small, medium or large"};
 }
 
+int parse_count(const std::string& text, const std::string& option, int low) {
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < low)
+        throw UsageError{option + " " + text + ": expected a number from " + std::to_string(low)};
+    return std::stoi(text);
+}
+
+void parse_move(const std::string& text, Options& o) {
+    const char side = text.empty() ? 0 : text.back();
+    if (side != 'w' && side != 'b')
+        throw UsageError{"--move " + text + ": expected a move number and w or b, such as 23w"};
+    o.move = parse_count(text.substr(0, text.size() - 1), "--move", 1);
+    o.move_black = side == 'b';
+}
+
+int parse_side(const std::string& text) {
+    if (text == "w") return WHITE_TO_MOVE;
+    if (text == "b") return BLACK_TO_MOVE;
+    if (text == "none") return NO_SIDE;
+    throw UsageError{"--side " + text + ": the side is w, b or none"};
+}
+
 void set_source(Options& o, Source source) {
     if (o.source_given)
         throw UsageError{
-            "give only one diagram: DIAGRAM.zar, --fen, --start, --typical or --empty"};
+            "give only one diagram: DIAGRAM.zar, --fen, --pgn, --start, --typical or --empty"};
     o.source = source;
     o.source_given = true;
 }
@@ -246,6 +288,18 @@ Options parse_options(int argc, char** argv) {
         if (name == "--fen") {
             set_source(o, Source::FEN);
             o.fen = value();
+        } else if (name == "--pgn") {
+            set_source(o, Source::PGN);
+            o.pgn = value();
+        } else if (name == "--game") {
+            o.game = parse_count(value(), name, 1);
+            o.game_given = true;
+        } else if (name == "--ply") {
+            o.ply = parse_count(value(), name, 0);
+        } else if (name == "--move") {
+            parse_move(value(), o);
+        } else if (name == "--side") {
+            o.side = parse_side(value());
         } else if (const OutputFormat* format = output_option(name)) {
             std::string& path = o.output_paths[std::size_t(format - OUTPUT_FORMATS.data())];
             path = value();
@@ -292,6 +346,9 @@ Options parse_options(int argc, char** argv) {
         options += std::string(i ? ", --" : "--") + OUTPUT_FORMATS[i].extension;
     }
     if (!any_output) throw UsageError{"no output: give " + options + " or --fen-out"};
+    if (o.source != Source::PGN && (o.game_given || o.ply >= 0 || o.move))
+        throw UsageError{"--game, --ply and --move choose a position of --pgn FILE"};
+    if (o.ply >= 0 && o.move) throw UsageError{"give --ply or --move, not both"};
     if (o.flip && o.source == Source::FILE)
         throw UsageError{
             "--flip cannot be used with a diagram file, which carries its own orientation"};
@@ -361,6 +418,49 @@ int finish_standard_output(int status) {
     return EXIT_FAILED;
 }
 
+// Puts the chosen position of the PGN file on the diagram; false, with the reason reported,
+// when the file, the game or the position is not there.
+bool put_game_position(const Options& o, Diagram& d) {
+    if (is_folder(o.pgn)) {
+        report(o.pgn + " is a folder, not a PGN file");
+        return false;
+    }
+    std::ifstream in(o.pgn, std::ios::binary);
+    if (!in) {
+        report(o.pgn + " missing");
+        return false;
+    }
+    PgnGame game;
+    if (!read_pgn_game(in, o.game, game)) {
+        report(o.pgn + ": there is no game " + std::to_string(o.game));
+        return false;
+    }
+    // A broken game serves the positions up to its last good move; its last position is the
+    // broken move's, which is not there.
+    const std::string game_name = "game " + std::to_string(o.game);
+    int ply = -1;
+    std::string missing;
+    if (o.move) {
+        ply = ply_after_move(game, o.move, o.move_black);
+        missing =
+            game_name + " has no move " + std::to_string(o.move) + (o.move_black ? "..." : ".");
+    } else if (o.ply >= 0) {
+        ply = o.ply <= game.plies() ? o.ply : -1;
+        missing = game_name + " has only " + std::to_string(game.plies()) + " half-moves";
+    } else if (game.error.empty()) {
+        ply = game.plies();
+    }
+    if (ply < 0) {
+        report(o.pgn + ": " + (game.error.empty() ? missing : game.error));
+        return false;
+    }
+    const chess::Position position = game.position_after(ply);
+    put_position_on_diagram(d, position,
+                            position.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE,
+                            game.arrows_at(ply));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -409,6 +509,9 @@ int main(int argc, char** argv) {
     case Source::FEN:
         d.board = board_of_chess_squares(fen.kinds, d.flipped);
         break;
+    case Source::PGN:
+        if (!put_game_position(o, d)) return EXIT_FAILED;
+        break;
     case Source::START:
         d.board = start_board(d.flipped);
         break;
@@ -424,6 +527,7 @@ int main(int argc, char** argv) {
 
     // 2. What the options add or change, at the view positions of the orientation.
     if (o.theme >= 0) d.theme_index = o.theme;
+    if (o.side >= 0) d.side_to_move = static_cast<SideToMove>(o.side);
     if (o.size >= 0) d.picture_size = static_cast<PictureSize>(o.size);
     int show_coordinates = o.coordinates >= 0         ? o.coordinates
                            : o.source == Source::FILE ? (d.show_coordinates ? 1 : 0)
@@ -456,6 +560,11 @@ int main(int argc, char** argv) {
             failed = true;
         }
     }
-    if (o.fen_out) std::printf("%s\n", fen_placement(d.board, d.flipped).c_str());
+    if (o.fen_out) {
+        // A FEN's own side to move is printed also when it is not shown.
+        Diagram printed = d;
+        if (o.source == Source::FEN && o.side < 0) printed.side_to_move = fen.side;
+        std::printf("%s\n", diagram_fen(printed).c_str());
+    }
     return finish_standard_output(failed ? EXIT_FAILED : 0);
 }

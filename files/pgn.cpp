@@ -289,3 +289,16 @@ bool read_pgn_text(const std::string& text, PgnGame& game) {
     PgnReader reader(in);
     return reader.next(game);
 }
+
+bool read_pgn_game(std::istream& in, int number, PgnGame& game) {
+    PgnReader reader(in);
+    for (int n = 1; n < number; ++n)
+        if (!reader.next(game, false)) return false;
+    return number >= 1 && reader.next(game);
+}
+
+int ply_after_move(const PgnGame& game, int move, bool black) {
+    const long index = (long(move) - game.start.fullmove_number) * 2 + (black ? 1 : 0) -
+                       (game.start.side == chess::BLACK ? 1 : 0);
+    return index >= 0 && index < game.plies() ? int(index + 1) : -1;
+}

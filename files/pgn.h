@@ -69,5 +69,13 @@ class PgnReader {
     std::string pending_name_, pending_value_;
 };
 
+// Reads game `number` (1 = the first) of a file, passing over the games before it without
+// their moves; false when the file holds fewer games.
+bool read_pgn_game(std::istream& in, int number, PgnGame& game);
+
+// The ply after White's (or Black's) move `move` of the game, counted as the game numbers its
+// moves; -1 when the game's good moves have no such move.
+int ply_after_move(const PgnGame& game, int move, bool black);
+
 // The first game of a text, as pasted; false when the text holds no game.
 bool read_pgn_text(const std::string& text, PgnGame& game);

@@ -7,11 +7,16 @@ declare -gA _veziroza_render_files=(
     [--zar]=zar
     [--htm]=htm
     [--bmp]=bmp
+    [--pgn]=pgn
 )
 # Each option that takes another value, and the words to offer for it ("" when none can be
 # offered, such as a FEN record).
 declare -gA _veziroza_render_values=(
     [--fen]=""
+    [--game]=""
+    [--ply]=""
+    [--move]=""
+    [--side]="w b none"
     [--theme]="0 1 2 3 4 5 6 7"
     [--size]="small medium large"
     [--arrow]=""

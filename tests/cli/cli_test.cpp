@@ -375,7 +375,7 @@ TEST_F(Renderer, MarkersAndArrowsLandOnTheirChessSquaresInBothOrientations) {
         // Reading the file back and printing the position names the same squares.
         Outcome back = render({"m.zar", "--fen-out"});
         EXPECT_EQ(back.status, 0);
-        EXPECT_EQ(back.out, "8/8/8/8/8/8/8/8\n"); // markers are not pieces
+        EXPECT_EQ(back.out, "8/8/8/8/8/8/8/8 w - - 0 1\n"); // markers are not pieces
     }
 }
 
@@ -440,15 +440,21 @@ TEST_F(Renderer, FenOutIsFromWhitesSideInBothOrientations) {
         std::string fen;
     };
     const std::vector<Case> cases = {
-        {{"--typical"}, TYPICAL_FEN},
-        {{"--typical", "--flip"}, TYPICAL_FEN},
-        {{"--start", "--flip"}, START_FEN},
-        {{}, START_FEN},
-        {{"--fen", "8/8/8/4k3/8/8/3PK3/8"}, "8/8/8/4k3/8/8/3PK3/8"},
-        {{"--fen", "8/8/8/4k3/8/8/3PK3/8", "--flip"}, "8/8/8/4k3/8/8/3PK3/8"},
-        {{"--fen", "8/8/8/4k3/8/8/3PK3/8", "--dot", "e4", "--cross", "a1"}, "8/8/8/4k3/8/8/3PK3/8"},
-        {{"--start", "--dot", "e2"}, "rnbqkbnr/pppppppp/8/8/8/8/PPPP1PPP/RNBQKBNR"},
-        {{"--empty"}, "8/8/8/8/8/8/8/8"},
+        {{"--typical"}, TYPICAL_FEN + " w - - 0 1"},
+        {{"--typical", "--flip"}, TYPICAL_FEN + " w - - 0 1"},
+        {{"--start", "--flip"}, START_FEN + " w KQkq - 0 1"},
+        {{}, START_FEN + " w KQkq - 0 1"},
+        {{"--fen", "8/8/8/4k3/8/8/3PK3/8"}, "8/8/8/4k3/8/8/3PK3/8 w - - 0 1"},
+        {{"--fen", "8/8/8/4k3/8/8/3PK3/8", "--flip"}, "8/8/8/4k3/8/8/3PK3/8 w - - 0 1"},
+        {{"--fen", "8/8/8/4k3/8/8/3PK3/8", "--dot", "e4", "--cross", "a1"},
+         "8/8/8/4k3/8/8/3PK3/8 w - - 0 1"},
+        {{"--start", "--dot", "e2"}, "rnbqkbnr/pppppppp/8/8/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
+        {{"--empty"}, "8/8/8/8/8/8/8/8 w - - 0 1"},
+        // The side to move of a whole record, castling guessed, en passant and counters not kept.
+        {{"--fen", "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq e3 5 40"},
+         "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq - 0 1"},
+        {{"--fen", START_FEN + " b", "--side", "w"}, START_FEN + " w KQkq - 0 1"},
+        {{"--start", "--side", "b"}, START_FEN + " b KQkq - 0 1"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -463,7 +469,84 @@ TEST_F(Renderer, FenOutIsFromWhitesSideInBothOrientations) {
     }
     // A flipped diagram file prints the same.
     ASSERT_EQ(render({"--typical", "--flip", "--zar", "flipped.zar"}).status, 0);
-    EXPECT_EQ(render({"flipped.zar", "--fen-out"}).out, TYPICAL_FEN + "\n");
+    EXPECT_EQ(render({"flipped.zar", "--fen-out"}).out, TYPICAL_FEN + " w - - 0 1\n");
+}
+
+// A position of a game: --game, --ply and --move choose it, the arrows of its comment come
+// with it, and its side to move is shown unless --side says otherwise.
+TEST_F(Renderer, PgnPositionsByGamePlyAndMove) {
+    test::write_file(in_work("games.pgn"),
+                     "[Event \"a\"]\n1. e4 e5 2. Nf3 {[%cal Gf3e5,Ra1h8,Gb1e5]} Nc6 *\n\n"
+                     "[Event \"b\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30\"]\n"
+                     "30... Kd7 31. e4 Ke6 1/2-1/2\n\n"
+                     "[Event \"c\"]\n1. d4 d5 2. Ke3 *\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string fen;
+    };
+    const std::string after_nf3 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 1";
+    const std::vector<Case> cases = {
+        {{}, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1"},
+        {{"--ply", "0"}, START_FEN + " w KQkq - 0 1"},
+        {{"--ply", "3"}, after_nf3},
+        {{"--move", "2w"}, after_nf3},
+        {{"--game", "2", "--move", "30b"}, "8/3k4/8/8/8/8/4P3/4K3 w - - 0 1"},
+        {{"--game", "2", "--move", "31w"}, "8/3k4/8/8/4P3/8/8/4K3 b - - 0 1"},
+        {{"--game", "2"}, "8/8/4k3/8/4P3/8/8/4K3 w - - 0 1"},
+        // A broken game gives the positions up to its last good move.
+        {{"--game", "3", "--ply", "2"},
+         "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--pgn", "games.pgn"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("--fen-out");
+        Outcome run = render(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.fen + "\n") << args[2];
+    }
+    // The arrows of the comment the editor can draw (not b1e5), and the side line.
+    ASSERT_EQ(render({"--pgn", "games.pgn", "--move", "2w", "--zar", "m.zar"}).status, 0);
+    std::string text = test::read_file(in_work("m.zar"));
+    EXPECT_NE(text.find("Arrows:             2\r\n223 207 186 133\r\n38 281 297 22\r\n"
+                        "Side to move:       Black\r\nEnd of File\r\n"),
+              std::string::npos)
+        << text;
+    ASSERT_EQ(render({"--pgn", "games.pgn", "--side", "none", "--zar", "n.zar"}).status, 0);
+    EXPECT_EQ(test::read_file(in_work("n.zar")).find("Side"), std::string::npos);
+    // A FEN's side is shown only when asked, so the outputs of a FEN stay as they were.
+    ASSERT_EQ(render({"--fen", START_FEN + " b", "--zar", "f.zar"}).status, 0);
+    EXPECT_EQ(test::read_file(in_work("f.zar")).find("Side"), std::string::npos);
+    ASSERT_EQ(render({"--fen", START_FEN + " b", "--side", "b", "--zar", "s.zar"}).status, 0);
+    EXPECT_NE(test::read_file(in_work("s.zar")).find("Side to move:       Black\r\n"),
+              std::string::npos);
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } failures[] = {
+        {{"--pgn", "games.pgn", "--game", "3"},
+         1,
+         "games.pgn: game 3, move 2. Ke3: not a legal move in this position"},
+        {{"--pgn", "games.pgn", "--game", "4"}, 1, "games.pgn: there is no game 4"},
+        {{"--pgn", "games.pgn", "--ply", "5"}, 1, "games.pgn: game 1 has only 4 half-moves"},
+        {{"--pgn", "games.pgn", "--move", "3w"}, 1, "games.pgn: game 1 has no move 3."},
+        {{"--pgn", "absent.pgn"}, 1, "absent.pgn missing"},
+        {{"--pgn", "games.pgn", "--move", "3x"}, 2, "--move 3x: expected a move number and w or b"},
+        {{"--pgn", "games.pgn", "--ply", "1", "--move", "1w"}, 2, "give --ply or --move, not both"},
+        {{"--start", "--ply", "1"}, 2, "--game, --ply and --move choose a position of --pgn FILE"},
+        {{"--start", "--side", "x"}, 2, "--side x: the side is w, b or none"},
+    };
+    for (const auto& f : failures) {
+        std::vector<std::string> args = f.args;
+        args.push_back("--zar");
+        args.push_back("failed.zar");
+        Outcome run = render(args);
+        EXPECT_EQ(run.status, f.status) << f.message;
+        EXPECT_NE(run.err.find(f.message), std::string::npos) << run.err;
+        EXPECT_FALSE(test::exists(in_work("failed.zar")));
+    }
 }
 
 TEST_F(Renderer, WebPageGetsTheImageSetAndMissingImagesFilledIn) {
