@@ -10,6 +10,7 @@
 #include "core/diagram_state.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -17,6 +18,15 @@ namespace {
 
 // Record index of the pending arrow start, or -1 when none is pending.
 int pending_start_index = -1;
+
+struct PaletteButton {
+    GtkWidget* button;
+    SquareCode code;
+};
+std::vector<PaletteButton> palette_buttons;
+GtkWidget* arrow_button = nullptr;
+// While the buttons are set to show the state, their "clicked" is no choice of the user.
+bool showing_state = false;
 
 void set_board_cursor(GdkCursorType type) {
     GdkCursor* cursor = gdk_cursor_new(type);
@@ -28,14 +38,31 @@ void enter_arrow_start() {
     diagram.edit_mode = ARROW_START;
     pending_start_index = -1;
     set_board_cursor(GDK_IRON_CROSS);
+    show_edit_state();
 }
 
+void draw_circle(GdkDrawable* d, GdkGC* gc, bool filled, int x, int y, int radius) {
+    gdk_draw_arc(d, gc, filled, x - radius, y - radius, 2 * radius, 2 * radius, 0, 360 * 64);
+}
+
+// A white dot in a black ring in a thin white ring, and around it a wide ring of a colour that
+// no square, piece or theme has, edged in black, so the mark shows on every square and piece.
 void mark_arrow_start(int x, int y) {
     GdkWindow* window = board_area->window;
+    static GdkGC* mark_gc = nullptr;
+    if (!mark_gc) {
+        GdkColor colour;
+        gdk_color_parse("#E0109B", &colour);
+        mark_gc = gdk_gc_new(window);
+        gdk_gc_set_rgb_fg_color(mark_gc, &colour);
+    }
+    gdk_gc_set_line_attributes(mark_gc, 3, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
+    draw_circle(window, black_gc, FALSE, x, y, 13);
+    draw_circle(window, mark_gc, FALSE, x, y, 11);
     gdk_gc_set_line_attributes(black_gc, 2, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
-    gdk_draw_arc(window, white_gc, TRUE, x - 6, y - 6, 12, 12, 0, 360 * 64);
-    gdk_draw_arc(window, black_gc, FALSE, x - 7, y - 7, 14, 14, 0, 360 * 64);
-    gdk_draw_arc(window, white_gc, FALSE, x - 8, y - 8, 16, 16, 0, 360 * 64);
+    draw_circle(window, white_gc, TRUE, x, y, 6);
+    draw_circle(window, black_gc, FALSE, x, y, 7);
+    draw_circle(window, white_gc, FALSE, x, y, 8);
     gdk_gc_set_line_attributes(black_gc, 1, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
 }
 
@@ -111,18 +138,48 @@ void set_palette_cursor() {
     g_object_unref(mask);
 }
 
+void add_palette_button(GtkWidget* button, int code) {
+    palette_buttons.push_back({button, code});
+    g_signal_connect(
+        button, "destroy", G_CALLBACK(+[](GtkWidget* gone, gpointer) {
+            palette_buttons.erase(
+                std::remove_if(palette_buttons.begin(), palette_buttons.end(),
+                               [gone](const PaletteButton& p) { return p.button == gone; }),
+                palette_buttons.end());
+        }),
+        nullptr);
+}
+
+void set_arrow_button(GtkWidget* button) {
+    arrow_button = button;
+    g_signal_connect(button, "destroy", G_CALLBACK(gtk_widget_destroyed), &arrow_button);
+}
+
+void show_edit_state() {
+    showing_state = true;
+    for (const PaletteButton& p : palette_buttons)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(p.button), p.code == diagram.selected_code);
+    if (arrow_button)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(arrow_button), diagram.edit_mode != PIECES);
+    showing_state = false;
+}
+
 void on_palette_clicked(GtkWidget*, gpointer code) {
+    if (showing_state) return;
     diagram.selected_code = GPOINTER_TO_INT(code);
     set_palette_cursor();
     diagram.edit_mode = PIECES;
     pending_start_index = -1;
+    show_edit_state();
 }
 
 void on_arrow_clicked(GtkWidget*, gpointer) {
+    if (showing_state) return;
     if (diagram.edit_mode != PIECES) {
         diagram.edit_mode = PIECES;
         pending_start_index = -1;
         set_palette_cursor();
+        show_edit_state();
     } else {
         enter_arrow_start();
     }

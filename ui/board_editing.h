@@ -9,6 +9,11 @@ namespace ui {
 void on_palette_clicked(GtkWidget* button, gpointer code);
 void on_arrow_clicked(GtkWidget* button, gpointer data);
 void set_palette_cursor();
+// The palette's toggle buttons and "Arrow": the button of the current choice shows pressed, and
+// "Arrow" while arrow mode is on.
+void add_palette_button(GtkWidget* button, int code);
+void set_arrow_button(GtkWidget* button);
+void show_edit_state();
 gboolean on_board_button_press(GtkWidget* widget, GdkEventButton* event, gpointer data);
 // Drops a pending arrow start, staying in arrow mode.
 void drop_arrow_start();

@@ -105,7 +105,8 @@ void on_command_clicked(GtkWidget*, gpointer button) {
 }
 
 GtkWidget* image_button(SquareCode code) {
-    GtkWidget* button = gtk_button_new();
+    // A toggle button, so the current choice shows pressed.
+    GtkWidget* button = gtk_toggle_button_new();
     // The image keeps its own reference, so the palette shows the start-up theme for good.
     gtk_container_add(GTK_CONTAINER(button),
                       gtk_image_new_from_pixmap(square_images[code], nullptr));
@@ -119,6 +120,7 @@ GtkWidget* palette_column(const SquareCode (&codes)[N], gboolean expand, guint p
         GtkWidget* button = image_button(code);
         gtk_box_pack_start(GTK_BOX(column), button, expand, FALSE, padding);
         g_signal_connect(button, "clicked", G_CALLBACK(on_palette_clicked), GINT_TO_POINTER(code));
+        add_palette_button(button, code);
     }
     return column;
 }
@@ -142,10 +144,11 @@ void build_widget_tree() {
     gtk_box_pack_start(GTK_BOX(upper), palette_column(BLACK_COLUMN, TRUE, 0), FALSE, FALSE, 5);
     GtkWidget* tools = palette_column(TOOLS_COLUMN, FALSE, 4);
     gtk_box_pack_start(GTK_BOX(upper), tools, FALSE, FALSE, 0);
-    GtkWidget* arrow = gtk_button_new_with_label("Arrow");
+    GtkWidget* arrow = gtk_toggle_button_new_with_label("Arrow"); // pressed in arrow mode
     gtk_widget_set_size_request(arrow, -1, 42);
     gtk_box_pack_start(GTK_BOX(tools), arrow, FALSE, FALSE, 4);
     g_signal_connect(arrow, "clicked", G_CALLBACK(on_arrow_clicked), nullptr);
+    set_arrow_button(arrow);
 
     board_area = gtk_drawing_area_new();
     gtk_widget_set_size_request(board_area, 320, 322);
@@ -269,6 +272,7 @@ void build_main_window() {
     build_widget_tree();
     gtk_widget_show_all(main_window);
     set_palette_cursor();
+    show_edit_state();
 }
 
 } // namespace ui

@@ -110,6 +110,8 @@ void show_save_dialog() {
     g_signal_connect(okay, "clicked", G_CALLBACK(on_save_okay), entry);
     g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    // Return in the name does what "Okay" does.
+    g_signal_connect_swapped(entry, "activate", G_CALLBACK(gtk_button_clicked), okay);
     gtk_widget_show_all(window);
     // The keyboard starts in the name, all of it selected, so typing replaces it.
     gtk_widget_grab_focus(entry);

@@ -52,10 +52,12 @@ std::string clipboard_text() {
     return gui::run_while_serving("xclip -selection clipboard -o");
 }
 
-// xclip stays in the background to serve the text until another program owns the clipboard.
+// xclip stays in the background to serve the text until another program owns the clipboard;
+// it is there once the clipboard reads back the text.
 void set_clipboard(const std::string& text) {
     gui::run_while_serving("printf %s '" + text +
                            "' | xclip -selection clipboard -i >/dev/null 2>&1");
+    for (int i = 0; i < 50 && clipboard_text() != text; ++i) g_usleep(20000);
 }
 
 // Takes the clipboard back, so the xclip left serving it ends.

@@ -6,6 +6,7 @@
 #include "core/diagram_state.h"
 #include "ui/board_view.h"
 #include "ui/board_editing.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -250,6 +251,46 @@ TEST_F(Editing, FlipWhileAStartIsPendingTurnsTheArrowsButNotTheStart) {
     gui::click_square(0, 2);
     EXPECT_EQ(diagram.arrow_count, 2);
     EXPECT_EQ(diagram.arrows[1], (Arrow{38, 281, 38, 207}));
+}
+
+} // namespace
+
+namespace {
+
+// What is current shows on the buttons: the palette choice pressed, "Arrow" pressed in arrow
+// mode, whichever way the choice or the mode changed.
+TEST_F(Editing, TheCurrentChoiceAndArrowModeShowPressed) {
+    std::vector<std::pair<GtkWidget*, SquareCode>> palette;
+    const SquareCode order[] = {3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 1, 27, 29};
+    for (GtkWidget* b : gui::descendants(ui::main_window, GTK_TYPE_TOGGLE_BUTTON))
+        if (GTK_IS_IMAGE(gtk_bin_get_child(GTK_BIN(b))))
+            palette.emplace_back(b, order[palette.size()]);
+    ASSERT_EQ(palette.size(), 15u);
+    GtkWidget* arrow = gui::button_labelled(ui::main_window, "Arrow");
+    ASSERT_TRUE(GTK_IS_TOGGLE_BUTTON(arrow));
+    auto expect_shown = [&](SquareCode chosen, bool arrow_mode, const char* when) {
+        for (const auto& [button, code] : palette)
+            EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(button)), code == chosen)
+                << when << ": palette " << code;
+        EXPECT_EQ(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(arrow)), arrow_mode) << when;
+    };
+    expect_shown(3, false, "at start-up");
+    gtk_button_clicked(GTK_BUTTON(palette[7].first)); // the black queen
+    expect_shown(17, false, "after a palette button");
+    gtk_button_clicked(GTK_BUTTON(palette[7].first)); // again: it stays the choice
+    expect_shown(17, false, "after the same button again");
+    EXPECT_EQ(diagram.selected_code, 17);
+    arrow_mode();
+    expect_shown(17, true, "in arrow mode");
+    gui::click_square(1, 1);
+    expect_shown(17, true, "waiting for the end");
+    arrow_mode();
+    expect_shown(17, false, "arrow mode off");
+    EXPECT_EQ(diagram.edit_mode, PIECES);
+    arrow_mode();
+    gtk_button_clicked(GTK_BUTTON(palette[12].first)); // the eraser leaves arrow mode
+    expect_shown(1, false, "a palette button in arrow mode");
+    EXPECT_EQ(diagram.edit_mode, PIECES);
 }
 
 } // namespace

@@ -263,3 +263,19 @@ TEST_F(Save, TheCheckButtonOpensAsItWasLastLeft) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Save, ReturnInTheNameDoesWhatOkayDoes) {
+    diagram.coordinates_mode = NO;
+    GtkWidget* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    gtk_entry_set_text(GTK_ENTRY(entry(dialog)), "by-return");
+    gtk_widget_activate(entry(dialog)); // what Return in the entry sends
+    gui::process_events();
+    EXPECT_EQ(gui::window_titled("Diagram Save"), nullptr);
+    for (const char* extension : {".zar", ".bmp", ".htm"})
+        EXPECT_TRUE(written(std::string("by-return") + extension)) << extension;
+}
+
+} // namespace

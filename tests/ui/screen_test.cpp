@@ -63,3 +63,23 @@ TEST_F(EditorTest, TheArrowStartIsMarkedOnTheScreenUntilTheNextRepaint) {
 }
 
 } // namespace
+
+namespace {
+
+// Around the dot and its rings the start mark has a wide ring of its own colour edged in
+// black, which shows on a white piece as on any square.
+TEST_F(EditorTest, TheArrowStartMarkShowsOnAWhitePiece) {
+    reset_to_start_position();
+    gui::process_events();
+    gui::press("Veziroza: R.Dozudi 01 October 2006", "Arrow");
+    gui::click_square(4, 0); // the white king on e1: centre (186, 281)
+    auto marked = screen();
+    const int x = 186, y = 281;
+    const gui::Rgb ring = gui::parse_colour("#E0109B");
+    for (auto [dx, dy] : {std::pair{11, 0}, {-11, 0}, {0, 11}, {0, -11}})
+        EXPECT_EQ(marked->at(x + dx, y + dy), ring) << dx << "," << dy;
+    EXPECT_EQ(marked->at(x + 13, y), BLACK);
+    EXPECT_EQ(marked->at(x, y), WHITE);
+}
+
+} // namespace
