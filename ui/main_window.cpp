@@ -8,6 +8,7 @@
 #include "ui/preferences_dialog.h"
 #include "ui/window_icon.h"
 #include "ui/edit_menu.h"
+#include "ui/import_dialog.h"
 
 #include "core/diagram_state.h"
 #include "core/theme.h"
@@ -36,6 +37,7 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {"/_File", nullptr, "<Branch>", nullptr},
     {"/File/Open", "<CTRL>O", nullptr, show_open_dialog},
     {"/File/Save", "<CTRL>S", nullptr, show_save_dialog},
+    {"/File/Import PGN...", "<CTRL>I", nullptr, show_import_dialog},
     {"/File/Quit", "<CTRL>Q", nullptr, confirm_quit},
     {"/_Edit", nullptr, "<Branch>", nullptr},
     {"/Edit/Undo", "<CTRL>Z", nullptr, undo_change},

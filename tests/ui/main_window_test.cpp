@@ -35,6 +35,7 @@ TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
         {"/File", "File", 0},
         {"/File/Open", "Open", GDK_o},
         {"/File/Save", "Save", GDK_s},
+        {"/File/Import PGN...", "Import PGN...", GDK_i},
         {"/File/Quit", "Quit", GDK_q},
         {"/Edit", "Edit", 0},
         {"/Edit/Undo", "Undo", GDK_z},

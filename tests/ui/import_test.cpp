@@ -1,0 +1,143 @@
+// File/Import PGN driven in the editor: the file selection, the game list, the slider and the
+// move list with the board following them, Okay as one undoable step, Cancel changing nothing.
+#include "tests/ui/gui_support.h"
+
+#include "core/diagram_state.h"
+#include "files/diagram_position.h"
+#include "ui/edit_menu.h"
+#include "ui/main_window.h"
+
+#include <string>
+
+namespace {
+
+using gui::EditorTest;
+
+const char GAMES[] = "[Event \"Club\"]\n[Date \"2024.01.02\"]\n[White \"Anna\"]\n[Black \"Ben\"]\n"
+                     "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n\n"
+                     "[Event \"Open\"]\n[White \"Cleo\"]\n[Black \"Dan\"]\n[Result \"*\"]\n\n"
+                     "1. e4 e5 2. Nf3 {[%cal Gf3e5]} Nc6 *\n\n"
+                     "[Event \"Broken\"]\n[White \"Eve\"]\n[Black \"Finn\"]\n\n1. d4 d5 2. Ke3 *\n";
+
+std::vector<std::vector<std::string>> rows_of(GtkWidget* view) {
+    std::vector<std::vector<std::string>> rows;
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
+    GtkTreeIter iter;
+    for (bool more = gtk_tree_model_get_iter_first(model, &iter); more;
+         more = gtk_tree_model_iter_next(model, &iter)) {
+        std::vector<std::string> row;
+        for (int c = 0; c < gtk_tree_model_get_n_columns(model); ++c) {
+            GValue value = G_VALUE_INIT;
+            gtk_tree_model_get_value(model, &iter, c, &value);
+            row.push_back(G_VALUE_HOLDS_INT(&value) ? std::to_string(g_value_get_int(&value))
+                                                    : g_value_get_string(&value));
+            g_value_unset(&value);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void select_row(GtkWidget* view, int row) {
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(view)), path);
+    gtk_tree_path_free(path);
+    gui::process_events();
+}
+
+class Import : public EditorTest {
+  protected:
+    // File/Import PGN..., the file chosen in the file selection; the "Import PGN" window.
+    GtkWidget* import(const std::string& path) {
+        gtk_accel_groups_activate(G_OBJECT(ui::main_window), GDK_i, GDK_CONTROL_MASK);
+        gui::process_events();
+        GtkWidget* selection = gui::window_titled("Import PGN File");
+        EXPECT_NE(selection, nullptr);
+        if (!selection) return nullptr;
+        gtk_file_selection_set_filename(GTK_FILE_SELECTION(selection), path.c_str());
+        gtk_button_clicked(GTK_BUTTON(GTK_FILE_SELECTION(selection)->ok_button));
+        gui::process_events();
+        return gui::window_titled("Import PGN");
+    }
+    std::string fen() const { return diagram_fen(diagram); }
+};
+
+TEST_F(Import, GameListSliderAndMovesChooseThePositionOkayKeepsItAsOneStep) {
+    const std::string path = folder->root.file("games.pgn");
+    test::write_file(path, GAMES);
+    const std::string before = fen();
+    GtkWidget* window = import(path);
+    ASSERT_NE(window, nullptr);
+    std::vector<GtkWidget*> views = gui::descendants(window, GTK_TYPE_TREE_VIEW);
+    ASSERT_EQ(views.size(), 2u);
+    GtkWidget* games = views[0];
+    GtkWidget* moves = views[1];
+    EXPECT_EQ(rows_of(games), (std::vector<std::vector<std::string>>{
+                                  {"1", "Anna", "Ben", "Club", "2024.01.02", "1-0"},
+                                  {"2", "Cleo", "Dan", "Open", "", "*"},
+                                  {"3", "Eve", "Finn", "Broken", "", ""}}));
+    // The first game's last position shows at once, with its side to move.
+    EXPECT_EQ(fen(), "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 0 1");
+    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE);
+
+    select_row(games, 1);
+    EXPECT_EQ(rows_of(moves), (std::vector<std::vector<std::string>>{
+                                  {"Start"}, {"1. e4"}, {"1... e5"}, {"2. Nf3"}, {"2... Nc6"}}));
+    EXPECT_EQ(fen(), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
+    GtkWidget* slider = gui::descendants(window, GTK_TYPE_HSCALE).at(0);
+    gtk_range_set_value(GTK_RANGE(slider), 3);
+    gui::process_events();
+    EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 1");
+    EXPECT_EQ(diagram.arrow_count, 1) << "the arrow of the comment after 2. Nf3";
+    std::vector<std::string> labels = gui::label_texts(window);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "After 2. Nf3"), labels.end());
+    select_row(moves, 0);
+    EXPECT_EQ(gtk_range_get_value(GTK_RANGE(slider)), 0);
+    EXPECT_EQ(fen(), before);
+    select_row(moves, 2);
+    EXPECT_EQ(gtk_range_get_value(GTK_RANGE(slider)), 2);
+
+    // A broken game shows its error and its moves up to the last good one.
+    select_row(games, 2);
+    labels = gui::label_texts(window);
+    EXPECT_NE(std::find(labels.begin(), labels.end(),
+                        "game 3, move 2. Ke3: not a legal move in this position"),
+              labels.end());
+    EXPECT_EQ(rows_of(moves).size(), 3u);
+
+    select_row(games, 1);
+    gtk_range_set_value(GTK_RANGE(slider), 3);
+    gui::press("Import PGN", "Okay");
+    EXPECT_EQ(gui::window_titled("Import PGN"), nullptr);
+    const std::string chosen = fen();
+    EXPECT_EQ(chosen, "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 1");
+    ui::undo_change();
+    EXPECT_EQ(fen(), before);
+    EXPECT_EQ(diagram.side_to_move, NO_SIDE);
+    ui::redo_change();
+    EXPECT_EQ(fen(), chosen);
+}
+
+TEST_F(Import, CancelPutsTheDiagramBackAndAFileWithoutGamesSaysSo) {
+    const std::string path = folder->root.file("one.pgn");
+    test::write_file(path, "1. d4 d5 *\n");
+    set_typical_position();
+    const Diagram before = diagram;
+    GtkWidget* window = import(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(gui::descendants(window, GTK_TYPE_TREE_VIEW).size(), 1u) << "no list for one game";
+    EXPECT_FALSE(static_cast<const Diagram&>(diagram) == before);
+    gui::press("Import PGN", "Cancel");
+    EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
+
+    const std::string empty = folder->root.file("empty.pgn");
+    test::write_file(empty, "\n\n");
+    EXPECT_EQ(import(empty), nullptr);
+    GtkWidget* box = gui::window_titled("Attention");
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::string> labels = gui::label_texts(box);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), empty + " holds no PGN game"), labels.end());
+    EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
+}
+
+} // namespace

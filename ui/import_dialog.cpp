@@ -1,0 +1,286 @@
+// File/Import PGN: the file selection, then the "Import PGN" window with the game list, the
+// slider and the move list. The board shows the chosen position at once; "Okay" keeps it as
+// one undoable step, "Cancel" puts the diagram back.
+#include "ui/import_dialog.h"
+#include "ui/main_window.h"
+#include "ui/board_view.h"
+#include "ui/board_editing.h"
+#include "ui/dialogs.h"
+#include "ui/edit_menu.h"
+
+#include "core/diagram_state.h"
+#include "export/save.h"
+#include "files/diagram_position.h"
+#include "files/pgn.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// The list's columns: the game's number and five of its tags.
+constexpr const char* GAME_COLUMNS[] = {"No.", "White", "Black", "Event", "Date", "Result"};
+constexpr const char* GAME_TAGS[] = {"White", "Black", "Event", "Date", "Result"};
+constexpr int MAX_LISTED_GAMES = 100000; // more would only make the list slow to build
+
+struct Import {
+    std::string path;
+    Diagram before; // the diagram as it was when the window opened
+    PgnGame game;
+    GtkWidget* window = nullptr;
+    GtkWidget* games = nullptr; // the game list, when the file has several
+    GtkWidget* title = nullptr;
+    GtkWidget* error = nullptr;
+    GtkWidget* slider = nullptr;
+    GtkWidget* moves = nullptr;
+    GtkWidget* shown = nullptr; // "After 12... Nxe5"
+    bool updating = false;      // while the slider and the move list are set to agree
+    bool kept = false;          // "Okay" was pressed
+};
+
+int chosen_ply(const Import& im) {
+    return static_cast<int>(gtk_range_get_value(GTK_RANGE(im.slider)) + 0.5);
+}
+
+// Puts the position after `ply` on the board (over the diagram as it was).
+void show_ply(Import& im, int ply) {
+    const chess::Position position = im.game.position_after(ply);
+    static_cast<Diagram&>(diagram) = im.before;
+    put_position_on_diagram(diagram, position,
+                            position.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE,
+                            im.game.arrows_at(ply));
+    drop_arrow_start();
+    board_view_redraw(board_area);
+    std::string text = "The start position";
+    if (ply > 0) {
+        const std::vector<std::string> san = im.game.san_after(ply - 1);
+        text = "After " + im.game.move_number(ply - 1) + " " + (san.empty() ? "" : san[0]);
+    }
+    gtk_label_set_text(GTK_LABEL(im.shown), text.c_str());
+    im.updating = true;
+    GtkTreePath* row = gtk_tree_path_new_from_indices(ply, -1);
+    gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(im.moves)), row);
+    gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(im.moves), row, nullptr, FALSE, 0, 0);
+    gtk_tree_path_free(row);
+    gtk_range_set_value(GTK_RANGE(im.slider), ply);
+    im.updating = false;
+}
+
+void on_import_slider_changed(GtkRange*, gpointer data) {
+    Import& im = *static_cast<Import*>(data);
+    if (!im.updating) show_ply(im, chosen_ply(im));
+}
+
+void on_import_move_selected(GtkTreeSelection* selection, gpointer data) {
+    Import& im = *static_cast<Import*>(data);
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter iter;
+    if (im.updating || !gtk_tree_selection_get_selected(selection, &model, &iter)) return;
+    GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+    const int ply = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    show_ply(im, ply);
+}
+
+std::string game_title(const PgnGame& g) {
+    std::string title =
+        "Game " + std::to_string(g.number) + ": " + g.tag("White") + " - " + g.tag("Black");
+    for (const char* tag : {"Event", "Date"})
+        if (!g.tag(tag).empty()) title += ", " + g.tag(tag);
+    return title;
+}
+
+// Reads game `number` of the file with its moves and shows its last position.
+void load_game(Import& im, int number) {
+    std::ifstream in(im.path, std::ios::binary);
+    if (!read_pgn_game(in, number, im.game)) return;
+    gtk_label_set_text(GTK_LABEL(im.title), game_title(im.game).c_str());
+    gtk_label_set_text(GTK_LABEL(im.error), im.game.error.c_str());
+    GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+    GtkTreeIter iter;
+    gtk_list_store_append(store, &iter);
+    gtk_list_store_set(store, &iter, 0, "Start", -1);
+    const std::vector<std::string> sans = im.game.san_after(0);
+    for (std::size_t i = 0; i < sans.size(); ++i) {
+        const std::string row = im.game.move_number(int(i)) + " " + sans[i];
+        gtk_list_store_append(store, &iter);
+        gtk_list_store_set(store, &iter, 0, row.c_str(), -1);
+    }
+    im.updating = true;
+    gtk_tree_view_set_model(GTK_TREE_VIEW(im.moves), GTK_TREE_MODEL(store));
+    g_object_unref(store);
+    const int plies = im.game.plies();
+    gtk_range_set_range(GTK_RANGE(im.slider), 0, plies > 0 ? plies : 1);
+    gtk_widget_set_sensitive(im.slider, plies > 0);
+    im.updating = false;
+    show_ply(im, plies);
+}
+
+void on_import_game_selected(GtkTreeSelection* selection, gpointer data) {
+    Import& im = *static_cast<Import*>(data);
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter iter;
+    if (!gtk_tree_selection_get_selected(selection, &model, &iter)) return;
+    int number = 0;
+    gtk_tree_model_get(model, &iter, 0, &number, -1);
+    load_game(im, number);
+}
+
+void on_import_okay(GtkWidget*, gpointer data) {
+    Import& im = *static_cast<Import*>(data);
+    const Diagram chosen = diagram;
+    static_cast<Diagram&>(diagram) = im.before;
+    record_undo_step();
+    static_cast<Diagram&>(diagram) = chosen;
+    board_view_redraw(board_area);
+    record_undo_step();
+    im.kept = true;
+    gtk_widget_destroy(im.window);
+}
+
+// Closing without "Okay" puts the diagram back as it was.
+void on_import_destroy(GtkWidget*, gpointer data) {
+    Import* im = static_cast<Import*>(data);
+    if (!im->kept) {
+        static_cast<Diagram&>(diagram) = im->before;
+        board_view_redraw(board_area);
+    }
+    delete im;
+}
+
+GtkWidget* scrolled(GtkWidget* child, int width, int height) {
+    GtkWidget* window = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(window), GTK_POLICY_AUTOMATIC,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(window), GTK_SHADOW_IN);
+    gtk_widget_set_size_request(window, width, height);
+    gtk_container_add(GTK_CONTAINER(window), child);
+    return window;
+}
+
+// The rows of the game list, read from the file with the tags only, one game at a time.
+GtkListStore* list_games(const std::string& path, int& count) {
+    GtkListStore* store = gtk_list_store_new(6, G_TYPE_INT, G_TYPE_STRING, G_TYPE_STRING,
+                                             G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
+    std::ifstream in(path, std::ios::binary);
+    PgnReader reader(in);
+    PgnGame g;
+    for (count = 0; count < MAX_LISTED_GAMES && reader.next(g, false); ++count) {
+        GtkTreeIter iter;
+        gtk_list_store_append(store, &iter);
+        gtk_list_store_set(store, &iter, 0, g.number, -1);
+        for (int t = 0; t < 5; ++t)
+            gtk_list_store_set(store, &iter, t + 1, g.tag(GAME_TAGS[t]).c_str(), -1);
+    }
+    return store;
+}
+
+GtkWidget* game_list(GtkListStore* store) {
+    GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+    for (int c = 0; c < 6; ++c)
+        gtk_tree_view_append_column(
+            GTK_TREE_VIEW(view),
+            gtk_tree_view_column_new_with_attributes(GAME_COLUMNS[c], gtk_cell_renderer_text_new(),
+                                                     "text", c, nullptr));
+    return view;
+}
+
+} // namespace
+
+void show_import_dialog() {
+    GtkWidget* selection = gtk_file_selection_new("Import PGN File");
+    g_signal_connect(selection, "delete_event", G_CALLBACK(on_window_delete), nullptr);
+    GtkFileSelection* fs = GTK_FILE_SELECTION(selection);
+    gtk_file_selection_hide_fileop_buttons(fs);
+    gtk_file_selection_set_filename(fs, (output_folder_path() + separator).c_str());
+    g_signal_connect(fs->ok_button, "clicked", G_CALLBACK(on_import_ok), selection);
+    g_signal_connect_swapped(fs->ok_button, "clicked", G_CALLBACK(gtk_widget_destroy), selection);
+    g_signal_connect_swapped(fs->cancel_button, "clicked", G_CALLBACK(gtk_widget_destroy),
+                             selection);
+    gtk_widget_show_all(selection);
+    gtk_file_selection_complete(fs, "*.pgn");
+}
+
+void on_import_ok(GtkWidget*, gpointer file_selection) {
+    show_import_window(gtk_file_selection_get_filename(GTK_FILE_SELECTION(file_selection)));
+}
+
+void show_import_window(const std::string& path) {
+    if (!std::ifstream(path, std::ios::binary)) {
+        show_attention(path + " missing");
+        return;
+    }
+    int count = 0;
+    GtkListStore* listed = list_games(path, count);
+    if (count == 0) {
+        g_object_unref(listed);
+        show_attention(path + " holds no PGN game");
+        return;
+    }
+    Import* im = new Import;
+    im->path = path;
+    im->before = diagram;
+    im->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // Beside the main window, so the board shows the position as the choice moves.
+    set_up_small_window(im->window, "Import PGN", 560, 30, true);
+    g_signal_connect(im->window, "destroy", G_CALLBACK(on_import_destroy), im);
+    gtk_container_set_border_width(GTK_CONTAINER(im->window), 8);
+    GtkWidget* vbox = gtk_vbox_new(FALSE, 5);
+    gtk_container_add(GTK_CONTAINER(im->window), vbox);
+
+    if (count > 1) {
+        im->games = game_list(listed);
+        gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->games, 520, 160), TRUE, TRUE, 0);
+    }
+    g_object_unref(listed);
+    im->title = gtk_label_new("");
+    gtk_misc_set_alignment(GTK_MISC(im->title), 0, 0.5);
+    gtk_box_pack_start(GTK_BOX(vbox), im->title, FALSE, FALSE, 0);
+    im->error = gtk_label_new("");
+    gtk_misc_set_alignment(GTK_MISC(im->error), 0, 0.5);
+    GtkStyle* red = coloured_style(0xFFFF, 0, 0);
+    set_style_recursively(im->error, red);
+    g_object_unref(red);
+    gtk_box_pack_start(GTK_BOX(vbox), im->error, FALSE, FALSE, 0);
+
+    im->slider = gtk_hscale_new_with_range(0, 1, 1);
+    gtk_scale_set_digits(GTK_SCALE(im->slider), 0);
+    gtk_box_pack_start(GTK_BOX(vbox), im->slider, FALSE, FALSE, 0);
+    im->moves = gtk_tree_view_new();
+    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(im->moves), FALSE);
+    gtk_tree_view_append_column(GTK_TREE_VIEW(im->moves),
+                                gtk_tree_view_column_new_with_attributes(
+                                    "Move", gtk_cell_renderer_text_new(), "text", 0, nullptr));
+    gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->moves, 520, 200), TRUE, TRUE, 0);
+    im->shown = gtk_label_new("");
+    gtk_misc_set_alignment(GTK_MISC(im->shown), 0, 0.5);
+    gtk_box_pack_start(GTK_BOX(vbox), im->shown, FALSE, FALSE, 0);
+
+    gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, TRUE, 0);
+    GtkWidget* buttons = gtk_hbox_new(FALSE, 10);
+    gtk_box_pack_start(GTK_BOX(vbox), buttons, FALSE, TRUE, 0);
+    GtkWidget* okay = gtk_button_new_with_label("Okay");
+    gtk_box_pack_start(GTK_BOX(buttons), okay, TRUE, TRUE, 0);
+    g_signal_connect(okay, "clicked", G_CALLBACK(on_import_okay), im);
+    GtkWidget* cancel = gtk_button_new_with_label("Cancel");
+    gtk_box_pack_start(GTK_BOX(buttons), cancel, TRUE, TRUE, 0);
+    g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), im->window);
+
+    g_signal_connect(im->slider, "value-changed", G_CALLBACK(on_import_slider_changed), im);
+    g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(im->moves)), "changed",
+                     G_CALLBACK(on_import_move_selected), im);
+    load_game(*im, 1);
+    if (im->games) {
+        GtkTreeSelection* games = gtk_tree_view_get_selection(GTK_TREE_VIEW(im->games));
+        GtkTreePath* first = gtk_tree_path_new_first();
+        gtk_tree_selection_select_path(games, first);
+        gtk_tree_path_free(first);
+        g_signal_connect(games, "changed", G_CALLBACK(on_import_game_selected), im);
+    }
+    gtk_widget_show_all(im->window);
+}
+
+} // namespace ui

@@ -1,0 +1,17 @@
+// File/Import PGN: a PGN file picked, one of its games chosen from a list, and the position
+// chosen with a slider and a move list while the board shows it.
+// Everything here runs on the GUI thread inside toolkit signal handlers.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+namespace ui {
+
+void show_import_dialog();
+void on_import_ok(GtkWidget* button, gpointer file_selection);
+// Opens the "Import PGN" window for a file; says so in the Attention box when it holds no game.
+void show_import_window(const std::string& path);
+
+} // namespace ui
