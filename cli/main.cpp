@@ -3,6 +3,7 @@
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
 #include "core/diagram.h"
+#include "core/program_places.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
 #include "export/outputs.h"
@@ -387,7 +388,7 @@ bool is_folder(const std::string& path) {
 // it could not be copied, each failure reported.
 bool fill_image_folder_beside(const std::string& page) {
     std::string images = image_folder_beside(page);
-    std::string source = program_folder() + separator + "gifs";
+    std::string source = places_for(program_folder()).data_folder + separator + "gifs";
     if (!is_folder(source)) {
         // A whole set needs nothing from the program.
         if (image_set_is_whole(images)) return true;

@@ -2,6 +2,7 @@
 
 #include "core/diagram_state.h"
 #include "core/output_file.h"
+#include "core/program_places.h"
 #include "core/window_link.h"
 #include "export/outputs.h"
 
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char PROGRAM_IMAGE_FOLDER[] = "gifs";
 // Its presence in the output's image folder means the image set is in place.
 constexpr const char MARKER_IMAGE[] = "bbl.gif";
 } // namespace
@@ -26,7 +26,7 @@ void make_folder(const std::string& path) {
 }
 
 std::string output_folder_path() {
-    return std::string("..") + separator + diagram.output_folder;
+    return output_folder_of(diagram.output_folder);
 }
 
 void build_output_paths() {
@@ -104,7 +104,7 @@ bool image_set_is_whole(const std::string& folder) {
 }
 
 void prepare_image_folder() {
-    copy_image_set(PROGRAM_IMAGE_FOLDER, output_folder_path() + separator + "gifs");
+    copy_image_set(data_path("gifs"), output_folder_path() + separator + "gifs");
 }
 
 bool needs_image_set(const std::vector<const OutputFormat*>& formats) {

@@ -15,7 +15,7 @@
 
 // Built by each save, read by the three writers: picture_path, web_page_path, diagram_path.
 
-// "../" + output_folder
+// The output folder: "../" + output_folder in a portable folder, see core/program_places.h.
 std::string output_folder_path();
 // Builds the three output paths from output_folder and diagram_name.
 void build_output_paths();

@@ -3,6 +3,7 @@
 #include "core/diagram_state.h"
 #include "core/input_file.h"
 #include "core/output_file.h"
+#include "core/program_places.h"
 #include "core/window_link.h"
 
 #include <cerrno>
@@ -70,7 +71,7 @@ int index_of(const std::string& word, const char* const words[3]) {
  * does a third line that holds only the note (an empty folder name was saved).
  */
 void load_preferences() {
-    InputFile f(PREFERENCES_FILE, PREFERENCES_LIMIT);
+    InputFile f(places.preferences_file, PREFERENCES_LIMIT);
     bool missing = f.problem() == InputProblem::CANNOT_OPEN && f.error() == ENOENT;
     std::string words[3];
     int lines = 0;
@@ -84,8 +85,8 @@ void load_preferences() {
         if (missing)
             save_preferences();
         else
-            show_attention(std::string("ERROR: Cannot read ") + PREFERENCES_FILE + ": " +
-                           f.cause() + "; the default preferences are used");
+            show_attention("ERROR: Cannot read " + places.preferences_file + ": " + f.cause() +
+                           "; the default preferences are used");
         return;
     }
     if (lines >= 1) {
@@ -105,6 +106,6 @@ void save_preferences() {
     std::string text = SIZE_LINES[diagram.picture_size];
     text += COORDINATES_LINES[mode == NO || mode == YES ? mode : ASK];
     text += diagram.output_folder + " <==FOLDER\n";
-    if (!write_file_whole(PREFERENCES_FILE, text))
-        show_attention(couldnt_create_message(PREFERENCES_FILE));
+    if (!write_file_whole(places.preferences_file, text))
+        show_attention(couldnt_create_message(places.preferences_file));
 }

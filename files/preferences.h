@@ -1,4 +1,4 @@
-// "prefs.txt" in the working directory: picture size, coordinates mode and output folder.
+// "prefs.txt" (where core/program_places.h says): picture size, coordinates mode and output folder.
 #pragma once
 
 constexpr const char PREFERENCES_FILE[] = "prefs.txt";

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the editor and the renderer: a release build in build/package
-# (or the folder given), installed under /usr by CPack, with its dependencies computed from the
-# binaries; the package is written to dist/veziroza_<version>_<arch>.deb and its path printed.
+# Builds the Debian package of the editor and the renderer: a release build in build/package,
+# installed under /usr by CPack, with its dependencies computed from the binaries; the package
+# is written to dist/veziroza_<version>_<arch>.deb and its path printed.
+#   bash scripts/package.sh [BUILD_FOLDER [PACKAGE_FOLDER]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${1:-build/package}
+out=${2:-dist}
 
 bash scripts/setup.sh
 
@@ -17,8 +19,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=
 cmake --build "$build"
 rm -f "$build"/veziroza_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-mkdir -p dist
+mkdir -p "$out"
 for deb in "$build"/veziroza_*.deb; do
-  cp "$deb" dist/
-  echo "dist/$(basename "$deb")"
+  cp "$deb" "$out/"
+  echo "$out/$(basename "$deb")"
 done

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "core/about.h"
+#include "core/program_places.h"
 
 #include <cstdio>
 #include <cstring>
@@ -151,7 +152,7 @@ void show_help() {
     if (help_window_open) return;
     help_window_open = 1;
     Styles styles(HELP_COLOURS);
-    FILE* file = std::fopen("readme.txt", "r");
+    FILE* file = std::fopen(data_path("readme.txt").c_str(), "r");
     if (!file) {
         show_attention("File readme.txt is missing!");
         help_window_open = 0;

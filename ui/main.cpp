@@ -1,12 +1,20 @@
 // Veziroza, the chess diagram editor.
 #include "ui/main_window.h"
+#include "ui/open_dialog.h"
+
+#include "core/program_places.h"
 
 int main(int argc, char** argv) {
-    // prefs.txt, readme.txt and gifs lie beside the program, and the outputs beside its folder.
+    // A diagram file named on the command line is read as given, from where the editor started.
+    std::string started_in = current_folder();
+    // A portable program works in its own folder; an installed one finds its data and the
+    // user's files where core/program_places.h says.
     ui::enter_program_folder(argc > 0 ? argv[0] : nullptr);
     ui::start_up_before_toolkit();
     gtk_init(&argc, &argv);
     ui::build_main_window();
+    // What the toolkit leaves of the command line: the file a file manager or the menu gives.
+    if (argc > 1) ui::open_file_at_start(path_from(started_in, argv[1]));
     gtk_main();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "ui/import_dialog.h"
 
 #include "core/diagram_state.h"
+#include "core/program_places.h"
 #include "core/theme.h"
 #include "core/window_link.h"
 #include "files/preferences.h"
@@ -234,17 +235,16 @@ void set_style_recursively(GtkWidget* widget, GtkStyle* style) {
 }
 
 void enter_program_folder(const char* argv0) {
-    std::string exe;
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0) {
-        exe.assign(buffer, static_cast<size_t>(n));
-    } else if (argv0) {
-        exe = argv0;
+    std::string folder = executable_folder(argv0);
+    if (folder.empty()) return; // started from its own folder
+    ProgramPlaces found = places_for(folder);
+    if (found.installed) {
+        places = found;
+        const std::string& preferences = places.preferences_file;
+        make_private_folders(preferences.substr(0, preferences.rfind('/')));
+        return;
     }
-    size_t slash = exe.rfind('/');
-    if (slash == std::string::npos) return; // started from its own folder
-    std::string folder = slash == 0 ? "/" : exe.substr(0, slash);
+    // A portable folder is the working directory, and every place stays relative to it.
     if (chdir(folder.c_str()) != 0) return;
 }
 

@@ -6,9 +6,12 @@
 #include "ui/dialogs.h"
 #include "ui/edit_menu.h"
 
+#include "core/diagram_state.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace ui {
@@ -35,6 +38,24 @@ void on_open_ok(GtkWidget*, gpointer file_selection) {
     drop_stale_arrow_start();
     board_view_redraw(board_area);
     record_undo_step();
+}
+
+void open_file_at_start(const std::string& path) {
+    DiagramFileOpening opening = open_diagram_file(path);
+    if (opening.outcome == DiagramFileOpening::NOT_A_FILE) {
+        show_attention(opening.message);
+        return;
+    }
+    if (opening.outcome == DiagramFileOpening::MISSING) {
+        int error = errno; // of the open that failed
+        show_attention("ERROR: Couldnt read " + path + " (" + std::strerror(error) + ")");
+        return;
+    }
+    apply_diagram_reading(opening.reading, diagram);
+    // The images of the file's theme; with no theme line read they are the same as before.
+    reload_piece_images();
+    drop_stale_arrow_start();
+    board_view_redraw(board_area);
 }
 
 } // namespace ui
