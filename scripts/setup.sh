@@ -15,7 +15,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev l
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  # A package whose triggers wait (another install is running) is there all the same.
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null |
+    grep -qE "install ok (installed|triggers-pending|triggers-awaited)" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
