@@ -15,7 +15,7 @@ bash scripts/setup.sh
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
-  -DVEZIROZA_TESTS=OFF -DVEZIROZA_BENCH=OFF -DVEZIROZA_FUZZ=OFF >/dev/null
+  -DVEZIROZA_TESTS=OFF -DVEZIROZA_BENCH=OFF -DVEZIROZA_FUZZ=OFF -DVEZIROZA_STATIC_RENDERER=OFF >/dev/null
 cmake --build "$build"
 rm -f "$build"/veziroza_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
