@@ -56,6 +56,8 @@ void open_file_at_start(const std::string& path) {
     reload_piece_images();
     drop_stale_arrow_start();
     board_view_redraw(board_area);
+    // The diagram the editor starts with is where undo stops.
+    start_undo_history();
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "core/diagram_state.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
+#include "ui/edit_menu.h"
 #include "ui/open_dialog.h"
 
 #include <sys/stat.h>
@@ -35,6 +36,9 @@ TEST_F(EditorTest, StartsWithTheGivenFileWhateverItsName) {
     EXPECT_EQ(gui::window_titled("Attention"), nullptr);
     // The board view shows it: the dot on a1 is drawn black in the middle of its square.
     EXPECT_EQ(board()->at(gui::square_left(0) + 18, gui::square_top(0) + 18), gui::BLACK);
+    // It is where undo stops: there is no start position behind it.
+    ui::undo_change();
+    EXPECT_EQ(diagram.board, expected);
 }
 
 TEST_F(EditorTest, AFileThatCannotBeReadLeavesTheStartPositionAndSaysWhy) {
