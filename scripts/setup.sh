@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev libgtest-dev
           libbenchmark-dev xvfb xauth xdotool xclip
-          # the artwork tool, whose output a test compares with assets/
+          # the artwork and icon tools, whose output tests compare with assets/
           python3-pil python3-fonttools fonts-noto-core
           # the vector outputs and the readers their tests use
           libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin

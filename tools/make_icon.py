@@ -11,6 +11,7 @@ Writes:
   assets/icons/veziroza-N.png     N = 16, 32, 48, 64, 128, 256 (hicolor NxN/apps)
   assets/icon_art.cpp             the same PNG files as byte arrays: the editor's window icon
 Run it with /usr/bin/python3 (Pillow and python3-fonttools); running it twice gives the same bytes.
+--check writes nothing and fails when a file is not as the tool makes it.
 """
 
 import io
@@ -135,6 +136,9 @@ def main():
         art.write_if_changed(os.path.join(icons, "veziroza-%d.png" % n), data)
     art.write_if_changed(os.path.join(icons, "veziroza.svg"), svg_icon())
     art.write_if_changed(os.path.join(art.ROOT, "assets", "icon_art.cpp"), icon_art_cpp(pngs))
+    if art.CHECK_ONLY and art.CHANGED:
+        print("not as the tool makes them: " + ", ".join(art.CHANGED))
+        sys.exit(1)
 
 
 if __name__ == "__main__":
