@@ -7,9 +7,9 @@
 #include "ui/board_editing.h"
 #include "ui/dialogs.h"
 #include "ui/edit_menu.h"
+#include "ui/open_dialog.h"
 
 #include "core/diagram_state.h"
-#include "export/save.h"
 #include "files/diagram_position.h"
 #include "files/pgn.h"
 
@@ -191,17 +191,7 @@ GtkWidget* game_list(GtkListStore* store) {
 } // namespace
 
 void show_import_dialog() {
-    GtkWidget* selection = gtk_file_selection_new("Import PGN File");
-    g_signal_connect(selection, "delete_event", G_CALLBACK(on_window_delete), nullptr);
-    GtkFileSelection* fs = GTK_FILE_SELECTION(selection);
-    gtk_file_selection_hide_fileop_buttons(fs);
-    gtk_file_selection_set_filename(fs, (output_folder_path() + separator).c_str());
-    g_signal_connect(fs->ok_button, "clicked", G_CALLBACK(on_import_ok), selection);
-    g_signal_connect_swapped(fs->ok_button, "clicked", G_CALLBACK(gtk_widget_destroy), selection);
-    g_signal_connect_swapped(fs->cancel_button, "clicked", G_CALLBACK(gtk_widget_destroy),
-                             selection);
-    gtk_widget_show_all(selection);
-    gtk_file_selection_complete(fs, "*.pgn");
+    show_file_selection("Import PGN File", "*.pgn", on_import_ok);
 }
 
 void on_import_ok(GtkWidget*, gpointer file_selection) {

@@ -17,18 +17,23 @@
 namespace ui {
 
 void show_open_dialog() {
-    GtkWidget* selection = gtk_file_selection_new("Open Diagram File");
+    show_file_selection("Open Diagram File", "*.zar", on_open_ok);
+}
+
+void show_file_selection(const char* title, const char* pattern,
+                         void (*on_ok)(GtkWidget*, gpointer)) {
+    GtkWidget* selection = gtk_file_selection_new(title);
     g_signal_connect(selection, "delete_event", G_CALLBACK(on_window_delete), nullptr);
     GtkFileSelection* fs = GTK_FILE_SELECTION(selection);
     gtk_file_selection_hide_fileop_buttons(fs);
     gtk_file_selection_set_filename(fs, (output_folder_path() + separator).c_str());
-    g_signal_connect(fs->ok_button, "clicked", G_CALLBACK(on_open_ok), selection);
+    g_signal_connect(fs->ok_button, "clicked", G_CALLBACK(on_ok), selection);
     g_signal_connect_swapped(fs->ok_button, "clicked", G_CALLBACK(gtk_widget_destroy), selection);
     g_signal_connect_swapped(fs->cancel_button, "clicked", G_CALLBACK(gtk_widget_destroy),
                              selection);
     gtk_widget_show_all(selection);
     // Showing the selection lists its whole folder again, so the pattern comes after it.
-    gtk_file_selection_complete(fs, "*.zar");
+    gtk_file_selection_complete(fs, pattern);
 }
 
 void on_open_ok(GtkWidget*, gpointer file_selection) {
