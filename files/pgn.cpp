@@ -216,6 +216,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         add_tag(pending_name_, pending_value_);
     }
     std::string symbol;
+    bool after_en_passant = false;
     for (int c = peek(); c >= 0; c = peek()) {
         if (c == '%' && line_start_) {
             skip_line();
@@ -259,6 +260,8 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
                 break;
             }
             if (passing) continue;
+            // "exd6 e.p." reads as the symbols "e" and "p", which are no moves of their own.
+            if (after_en_passant && (symbol == "e" || symbol == "p" || symbol == "ep")) continue;
             auto where = [&] {
                 return "game " + std::to_string(game.number) + ", move " +
                        game.move_number(game.plies()) + " " + symbol + ": ";
@@ -275,6 +278,8 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
                 continue;
             }
             game.moves.push_back(san.move);
+            after_en_passant = chess::type_of(position.squares[san.move.from]) == WHITE_PAWN &&
+                               san.move.to == position.en_passant;
             position = chess::after(position, san.move);
         }
         // "$12" NAGs lose their number as a symbol of digits; ".", "!", "?" and any other

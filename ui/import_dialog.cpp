@@ -41,6 +41,17 @@ struct Import {
     bool kept = false;          // "Okay" was pressed
 };
 
+// Text from the file as the toolkit shows it: UTF-8 as it is, anything else read as Latin-1,
+// the usual encoding of older PGN files.
+std::string shown_text(const std::string& text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+    gchar* converted = g_convert(text.data(), static_cast<gssize>(text.size()), "UTF-8",
+                                 "ISO-8859-1", nullptr, nullptr, nullptr);
+    std::string shown = converted ? converted : "";
+    g_free(converted);
+    return shown;
+}
+
 int chosen_ply(const Import& im) {
     return static_cast<int>(gtk_range_get_value(GTK_RANGE(im.slider)) + 0.5);
 }
@@ -97,8 +108,8 @@ std::string game_title(const PgnGame& g) {
 void load_game(Import& im, int number) {
     std::ifstream in(im.path, std::ios::binary);
     if (!read_pgn_game(in, number, im.game)) return;
-    gtk_label_set_text(GTK_LABEL(im.title), game_title(im.game).c_str());
-    gtk_label_set_text(GTK_LABEL(im.error), im.game.error.c_str());
+    gtk_label_set_text(GTK_LABEL(im.title), shown_text(game_title(im.game)).c_str());
+    gtk_label_set_text(GTK_LABEL(im.error), shown_text(im.game.error).c_str());
     GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
     GtkTreeIter iter;
     gtk_list_store_append(store, &iter);
@@ -173,7 +184,7 @@ GtkListStore* list_games(const std::string& path, int& count) {
         gtk_list_store_append(store, &iter);
         gtk_list_store_set(store, &iter, 0, g.number, -1);
         for (int t = 0; t < 5; ++t)
-            gtk_list_store_set(store, &iter, t + 1, g.tag(GAME_TAGS[t]).c_str(), -1);
+            gtk_list_store_set(store, &iter, t + 1, shown_text(g.tag(GAME_TAGS[t])).c_str(), -1);
     }
     return store;
 }

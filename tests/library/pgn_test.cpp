@@ -116,6 +116,8 @@ TEST(Pgn, ToleratesWhatRealFilesHold) {
     } cases[] = {
         {"no tags, no result", "1.e4 e5 2.Nf3", 1, 3, ""},
         {"moves with numbers glued on", "1.e4 1...e5 2.Nf3 2...Nc6", 1, 4, ""},
+        {"en passant written out", "1. e4 a6 2. e5 d5 3. exd6 e.p. Qxd6 4. Nf3 ep *", 1, 7,
+         "game 1, move 4... ep: "},
         {"CR LF line ends and a BOM", "\xEF\xBB\xBF[White \"A\"]\r\n\r\n1. e4 e5 *\r\n", 1, 2, ""},
         {"games without results", "[Event \"a\"]\n1. e4\n[Event \"b\"]\n1. d4 d5\n", 2, 2, ""},
         {"tag-only games", "[Event \"a\"]\n[Event \"b\"]\n[Event \"c\"]\n", 3, 0, ""},

@@ -13,11 +13,12 @@ namespace {
 
 using gui::EditorTest;
 
-const char GAMES[] = "[Event \"Club\"]\n[Date \"2024.01.02\"]\n[White \"Anna\"]\n[Black \"Ben\"]\n"
-                     "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n\n"
-                     "[Event \"Open\"]\n[White \"Cleo\"]\n[Black \"Dan\"]\n[Result \"*\"]\n\n"
-                     "1. e4 e5 2. Nf3 {[%cal Gf3e5]} Nc6 *\n\n"
-                     "[Event \"Broken\"]\n[White \"Eve\"]\n[Black \"Finn\"]\n\n1. d4 d5 2. Ke3 *\n";
+const char GAMES[] =
+    "[Event \"Club\"]\n[Date \"2024.01.02\"]\n[White \"Anna\"]\n[Black \"Ben\"]\n"
+    "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n\n"
+    "[Event \"Open\"]\n[White \"Cleo\"]\n[Black \"Dan\"]\n[Result \"*\"]\n\n"
+    "1. e4 e5 2. Nf3 {[%cal Gf3e5]} Nc6 *\n\n"
+    "[Event \"Broken\"]\n[White \"Eve\"]\n[Black \"M\xFCller\"]\n\n1. d4 d5 2. Ke3 *\n";
 
 std::vector<std::vector<std::string>> rows_of(GtkWidget* view) {
     std::vector<std::vector<std::string>> rows;
@@ -72,10 +73,11 @@ TEST_F(Import, GameListSliderAndMovesChooseThePositionOkayKeepsItAsOneStep) {
     ASSERT_EQ(views.size(), 2u);
     GtkWidget* games = views[0];
     GtkWidget* moves = views[1];
-    EXPECT_EQ(rows_of(games), (std::vector<std::vector<std::string>>{
-                                  {"1", "Anna", "Ben", "Club", "2024.01.02", "1-0"},
-                                  {"2", "Cleo", "Dan", "Open", "", "*"},
-                                  {"3", "Eve", "Finn", "Broken", "", ""}}));
+    EXPECT_EQ(rows_of(games),
+              (std::vector<std::vector<std::string>>{
+                  {"1", "Anna", "Ben", "Club", "2024.01.02", "1-0"},
+                  {"2", "Cleo", "Dan", "Open", "", "*"},
+                  {"3", "Eve", "M\xC3\xBCller", "Broken", "", ""}})); // Latin-1 shown as UTF-8
     // The first game's last position shows at once, with its side to move.
     EXPECT_EQ(fen(), "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 0 1");
     EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE);
