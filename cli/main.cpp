@@ -13,6 +13,7 @@
 #include "files/fen.h"
 #include "files/pgn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,9 +88,24 @@ class RendererLink : public WindowLink {
     void show_attention(const std::string& message) override { report(message); }
 };
 
+// The output formats in the order the help and the messages list their options: the diagram
+// file, the web page and the picture as they have always been listed, then any other format in
+// table order. The order of writing is the table's.
+std::vector<const OutputFormat*> listed_formats() {
+    static const char* const FIRST[] = {"zar", "htm", "bmp"};
+    std::vector<const OutputFormat*> formats;
+    for (const char* extension : FIRST)
+        if (const OutputFormat* format = output_format(extension)) formats.push_back(format);
+    for (const OutputFormat& format : OUTPUT_FORMATS)
+        if (std::find(formats.begin(), formats.end(), &format) == formats.end())
+            formats.push_back(&format);
+    return formats;
+}
+
 std::string usage() {
     std::string text = USAGE_HEAD;
-    for (const OutputFormat& format : OUTPUT_FORMATS) {
+    for (const OutputFormat* listed : listed_formats()) {
+        const OutputFormat& format = *listed;
         std::string option = std::string("  --") + format.extension + " FILE";
         option.resize(25, ' ');
         text += option + format.label;
@@ -341,11 +357,10 @@ Options parse_options(int argc, char** argv) {
     }
     if (o.help || o.version) return o;
     bool any_output = o.fen_out;
+    for (const std::string& path : o.output_paths) any_output = any_output || !path.empty();
     std::string options;
-    for (std::size_t i = 0; i < OUTPUT_FORMATS.size(); ++i) {
-        any_output = any_output || !o.output_paths[i].empty();
-        options += std::string(i ? ", --" : "--") + OUTPUT_FORMATS[i].extension;
-    }
+    for (const OutputFormat* format : listed_formats())
+        options += std::string(options.empty() ? "--" : ", --") + format->extension;
     if (!any_output) throw UsageError{"no output: give " + options + " or --fen-out"};
     if (o.source != Source::PGN && (o.game_given || o.ply >= 0 || o.move))
         throw UsageError{"--game, --ply and --move choose a position of --pgn FILE"};

@@ -120,8 +120,9 @@ TEST_F(Renderer, UsageErrorsExitTwoAndWriteNothing) {
     std::vector<std::string> typical_and_32 = {"--typical", "--zar", "out.zar"};
     for (int i = 0; i < 32; ++i) typical_and_32.insert(typical_and_32.end(), {"--arrow", "h1h8"});
     const std::vector<Case> cases = {
-        {{}, "no output"},
-        {{"--start"}, "no output"},
+        // The options in the order the renderer has always listed them, not the order of writing.
+        {{}, "no output: give --zar, --htm, --bmp"},
+        {{"--start"}, "no output: give --zar, --htm, --bmp"},
         {{"--bogus", "--zar", "out.zar"}, "unknown option --bogus"},
         {{"--zar"}, "--zar needs a value"},
         {{"--zar", ""}, "--zar needs a file name"},
@@ -172,6 +173,9 @@ TEST_F(Renderer, HelpAndVersionExitZero) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: veziroza-render", 0), 0u);
     EXPECT_NE(help.out.find("--fen-out"), std::string::npos);
+    EXPECT_LT(help.out.find("  --zar FILE"), help.out.find("  --htm FILE"));
+    EXPECT_LT(help.out.find("  --htm FILE"), help.out.find("  --bmp FILE"));
+    EXPECT_NE(help.out.find("  --bmp FILE"), std::string::npos);
     Outcome version = render({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("veziroza-render ", 0), 0u);
