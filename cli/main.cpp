@@ -3,6 +3,7 @@
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
 #include "core/diagram.h"
+#include "core/export_settings.h"
 #include "core/program_places.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
@@ -66,6 +67,11 @@ constexpr const char USAGE_TAIL[] =
     "  --theme N              colour theme 0-7 (default 0, or the diagram file's)\n"
     "  --size small|medium|large\n"
     "                         picture size (default medium, or the diagram file's)\n"
+    "  --px N                 side of the PNG in pixels, 16 to 10000 (default 800)\n"
+    "  --pt N                 side of the SVG and the PDF page in points, 16 to 14400\n"
+    "                         (default 288, 4 inches)\n"
+    "  --style colour|print   squares of the SVG, PDF and PNG in the colour theme, or white\n"
+    "                         and hatched for print (default colour)\n"
     "  --arrow FROMTO         an arrow such as d6e7: a straight line, a diagonal or one knight\n"
     "                         jump; repeatable, at most 32 arrows in all\n"
     "  --dot SQUARE           a dot marker on the square, in place of what is there; repeatable\n"
@@ -152,6 +158,9 @@ struct Options {
     bool flip = false;
     int theme = -1;
     int size = -1;
+    int png_pixels = DEFAULT_PNG_PIXELS;
+    int vector_points = DEFAULT_VECTOR_POINTS;
+    VectorStyle style = VectorStyle::COLOUR;
     std::vector<Marker> markers;
     std::vector<ArrowSquares> arrows;
     bool fen_out = false;
@@ -220,6 +229,23 @@ int parse_side(const std::string& text) {
     if (text == "b") return BLACK_TO_MOVE;
     if (text == "none") return NO_SIDE;
     throw UsageError{"--side " + text + ": the side is w, b or none"};
+}
+
+// A picture side in whole units from low to high.
+int parse_picture_side(const std::string& option, const std::string& text, int low, int high) {
+    bool digits = !text.empty() && text.size() <= 6;
+    for (char ch : text) digits = digits && ch >= '0' && ch <= '9';
+    const int n = digits ? std::atoi(text.c_str()) : -1;
+    if (n < low || n > high)
+        throw UsageError{option + " " + text + ": the side is a whole number from " +
+                         std::to_string(low) + " to " + std::to_string(high)};
+    return n;
+}
+
+VectorStyle parse_style(const std::string& text) {
+    for (int i = 0; i < 2; ++i)
+        if (text == VECTOR_STYLE_WORDS[i]) return static_cast<VectorStyle>(i);
+    throw UsageError{"--style " + text + ": the style is colour or print"};
 }
 
 void set_source(Options& o, Source source) {
@@ -325,6 +351,12 @@ Options parse_options(int argc, char** argv) {
             o.theme = parse_theme(value());
         } else if (name == "--size") {
             o.size = parse_size(value());
+        } else if (name == "--px") {
+            o.png_pixels = parse_picture_side(name, value(), MIN_VECTOR_SIDE, MAX_PNG_PIXELS);
+        } else if (name == "--pt") {
+            o.vector_points = parse_picture_side(name, value(), MIN_VECTOR_SIDE, MAX_VECTOR_POINTS);
+        } else if (name == "--style") {
+            o.style = parse_style(value());
         } else if (name == "--arrow") {
             o.arrows.push_back(parse_arrow(value()));
         } else if (name == "--dot") {
@@ -562,6 +594,10 @@ int main(int argc, char** argv) {
     for (const ArrowSquares& a : o.arrows)
         d.arrows[d.arrow_count++] = {view_x(a.from, d.flipped), view_y(a.from, d.flipped),
                                      view_x(a.to, d.flipped), view_y(a.to, d.flipped)};
+
+    export_settings.png_pixels = o.png_pixels;
+    export_settings.vector_points = o.vector_points;
+    export_settings.style = o.style;
 
     // 3. The outputs, in the order of a save; each is written whole or not at all.
     bool failed = false;

@@ -2,6 +2,7 @@
 
 #include "core/output_file.h"
 #include "export/picture/picture.h"
+#include "export/vector/vector_files.h"
 #include "export/web_page.h"
 #include "files/diagram_file.h"
 
@@ -11,6 +12,10 @@ const std::vector<OutputFormat> OUTPUT_FORMATS = {
     {"zar", "the diagram file", diagram_file_text, false, &diagram_path},
     {"bmp", "the black-and-white picture", picture_bytes, false, &picture_path},
     {"htm", "the colour web page", web_page_text, true, &web_page_path},
+    // File/Export's formats, which no save writes; size and style from export_settings.
+    {"svg", "the vector drawing (SVG), --pt points square", svg_output, false, &svg_path},
+    {"pdf", "a PDF page of the vector drawing, --pt points square", pdf_output, false, &pdf_path},
+    {"png", "the colour picture (RGBA PNG), --px pixels square", png_output, false, &png_path},
 };
 
 namespace {

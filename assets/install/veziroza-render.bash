@@ -8,6 +8,9 @@ declare -gA _veziroza_render_files=(
     [--htm]=htm
     [--bmp]=bmp
     [--pgn]=pgn
+    [--svg]=svg
+    [--pdf]=pdf
+    [--png]=png
 )
 # Each option that takes another value, and the words to offer for it ("" when none can be
 # offered, such as a FEN record).
@@ -19,6 +22,9 @@ declare -gA _veziroza_render_values=(
     [--side]="w b none"
     [--theme]="0 1 2 3 4 5 6 7"
     [--size]="small medium large"
+    [--px]=""
+    [--pt]=""
+    [--style]="colour print"
     [--arrow]=""
     [--dot]="@squares"
     [--cross]="@squares"

@@ -5,11 +5,7 @@
 #include <cairo.h>
 
 #include "core/diagram.h"
-
-enum class VectorStyle {
-    COLOUR, // the squares in the diagram's colour theme
-    PRINT,  // white light squares, dark squares hatched as in the monochrome picture
-};
+#include "core/export_settings.h"
 
 // The drawing's own units: the cells of the monochrome picture, a square 72 across.
 constexpr double VECTOR_SQUARE = 72;
@@ -57,6 +53,3 @@ bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* p
 // puts the square edges on whole device pixels (for pictures; needs an unrotated cr).
 void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, double x, double y,
                          double width, double height, bool snap_to_pixels = false);
-
-// Names of the styles as the renderer and the preferences write them, index = VectorStyle.
-constexpr const char* const VECTOR_STYLE_WORDS[2] = {"colour", "print"};

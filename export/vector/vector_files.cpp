@@ -168,3 +168,28 @@ bool write_pdf_file(const std::string& path, const Diagram& d, VectorStyle style
 bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels) {
     return write_whole(path, png_bytes(d, style, side_pixels));
 }
+
+std::string svg_path, pdf_path, png_path;
+
+namespace {
+
+Diagram with_coordinates(const Diagram& d, int show_coordinates) {
+    Diagram copy = d;
+    copy.show_coordinates = show_coordinates ? 1 : 0;
+    return copy;
+}
+
+} // namespace
+
+std::string svg_output(const Diagram& d, int show_coordinates) {
+    return svg_bytes(with_coordinates(d, show_coordinates), export_settings.style,
+                     export_settings.vector_points);
+}
+std::string pdf_output(const Diagram& d, int show_coordinates) {
+    return pdf_bytes(with_coordinates(d, show_coordinates), export_settings.style,
+                     export_settings.vector_points);
+}
+std::string png_output(const Diagram& d, int show_coordinates) {
+    return png_bytes(with_coordinates(d, show_coordinates), export_settings.style,
+                     export_settings.png_pixels);
+}

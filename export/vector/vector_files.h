@@ -7,13 +7,6 @@
 #include "core/diagram.h"
 #include "export/vector/vector_drawing.h"
 
-constexpr int DEFAULT_PNG_PIXELS = 800;
-constexpr int DEFAULT_VECTOR_POINTS = 288; // 4 inches
-// Sides accepted by the writers; outside these the bytes are empty.
-constexpr int MIN_VECTOR_SIDE = 16;
-constexpr int MAX_PNG_PIXELS = 10000;
-constexpr int MAX_VECTOR_POINTS = 14400; // the largest page a PDF reader must take (200 inches)
-
 // An SVG document side_points wide and high; empty on failure.
 std::string svg_bytes(const Diagram& d, VectorStyle style, int side_points);
 // A one-page PDF, the page side_points square; empty on failure.
@@ -26,3 +19,13 @@ std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels);
 bool write_svg_file(const std::string& path, const Diagram& d, VectorStyle style, int side_points);
 bool write_pdf_file(const std::string& path, const Diagram& d, VectorStyle style, int side_points);
 bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels);
+
+// The rows of the outputs table: the diagram with this coordinates flag at the size and in the
+// style of export_settings.
+std::string svg_output(const Diagram& d, int show_coordinates);
+std::string pdf_output(const Diagram& d, int show_coordinates);
+std::string png_output(const Diagram& d, int show_coordinates);
+
+// Where File/Export writes each format: "<output folder>/<name>.<extension>", built with the
+// other output paths.
+extern std::string svg_path, pdf_path, png_path;

@@ -2,6 +2,7 @@
 #include "core/diagram_state.h"
 #include "export/picture/picture.h"
 #include "export/save.h"
+#include "export/vector/vector_files.h"
 #include "export/web_page.h"
 #include "files/diagram_file.h"
 #include "tests/support/test_support.h"
@@ -155,6 +156,12 @@ TEST_F(Renderer, UsageErrorsExitTwoAndWriteNothing) {
         {{"--typical", "--bmp", "x", "--htm", "../work/x"}, "name the same file"},
         {{"in.zar", "--bmp", "in.zar"},
          "--bmp in.zar: the same file as the diagram file being read"},
+        {{"--px", "15", "--png", "out.png"}, "16 to 10000"},
+        {{"--px", "10001", "--png", "out.png"}, "16 to 10000"},
+        {{"--px", "8x", "--png", "out.png"}, "16 to 10000"},
+        {{"--pt", "", "--pdf", "out.pdf"}, "16 to 14400"},
+        {{"--pt", "99999999999", "--svg", "out.svg"}, "16 to 14400"},
+        {{"--style", "grey", "--png", "out.png"}, "colour or print"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -647,6 +654,47 @@ TEST_F(Renderer, UnreadableInputFailsWithItsPathAndWritesNothing) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(names_in(work()), std::vector<std::string>{"folder.zar"});
     }
+}
+
+} // namespace
+
+namespace {
+
+// SVG, PDF and PNG are the library's bytes for the same diagram at the sizes and in the style
+// the options give; each file is read back by its reader.
+TEST_F(Renderer, WritesTheVectorOutputsAtTheAskedSizeAndStyle) {
+    Outcome run =
+        render({"--typical", "--coords", "--arrow", "f1g3", "--svg", "d.svg", "--pdf", "d.pdf",
+                "--png", "d.png", "--px", "300", "--pt", "200", "--style", "print"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    set_typical_position();
+    Diagram typical = diagram;
+    Diagram d = typical;
+    d.arrows[d.arrow_count++] = {square_centre_x(5), square_centre_y(0), square_centre_x(6),
+                                 square_centre_y(2)};
+    d.show_coordinates = 1;
+    // Compared whole; a difference is reported without the bytes.
+    EXPECT_TRUE(test::read_file(in_work("d.svg")) == svg_bytes(d, VectorStyle::PRINT, 200));
+    EXPECT_TRUE(test::read_file(in_work("d.pdf")) == pdf_bytes(d, VectorStyle::PRINT, 200));
+    EXPECT_TRUE(test::read_file(in_work("d.png")) == png_bytes(d, VectorStyle::PRINT, 300));
+    const std::string check = "cd '" + work() +
+                              "' && qpdf --check d.pdf >/dev/null && xmllint --noout d.svg && "
+                              "test \"$(file -b d.png)\" = "
+                              "'PNG image data, 300 x 300, 8-bit/color RGBA, non-interlaced'";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    // The defaults: 800 pixels, 288 points, the colour theme.
+    run = render({"--typical", "--png", "p.png", "--pdf", "p.pdf"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(test::read_file(in_work("p.png")) == png_bytes(typical, VectorStyle::COLOUR, 800));
+    EXPECT_TRUE(test::read_file(in_work("p.pdf")) == pdf_bytes(typical, VectorStyle::COLOUR, 288));
+}
+
+TEST_F(Renderer, AVectorOutputThatCannotBeWrittenFailsAndKeepsTheOthers) {
+    Outcome run = render({"--typical", "--svg", "no/folder/d.svg", "--png", "d.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no/folder/d.svg"), std::string::npos) << run.err;
+    EXPECT_TRUE(test::exists(in_work("d.png")));
+    EXPECT_FALSE(test::exists(in_work("no")));
 }
 
 } // namespace

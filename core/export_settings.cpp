@@ -1,0 +1,3 @@
+#include "core/export_settings.h"
+
+ExportSettings export_settings;
