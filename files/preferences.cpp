@@ -1,14 +1,17 @@
 #include "files/preferences.h"
 
 #include "core/diagram_state.h"
+#include "core/export_settings.h"
 #include "core/input_file.h"
 #include "core/output_file.h"
 #include "core/program_places.h"
 #include "core/window_link.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,8 +28,21 @@ const char* const COORDINATES_LINES[3] = {
 const char* const COORDINATES_WORDS[3] = {"NO", "YES", "ASK"};
 const char* const NOTE_START = "<==";
 
+// The choices of File/Export, in lines after the three above. Each line is known by its note,
+// so the order does not matter and a line of another kind is passed over.
+const char* const EXPORT_FORMAT_NOTE = "<==EXPORT FORMAT :PNG, SVG, PDF";
+const char* const EXPORT_PIXELS_NOTE = "<==EXPORT PNG PIXELS";
+const char* const EXPORT_POINTS_NOTE = "<==EXPORT SVG/PDF POINTS";
+const char* const EXPORT_STYLE_NOTE = "<==EXPORT STYLE :COLOUR, PRINT";
+const char* const EXPORT_COORDINATES_NOTE = "<==EXPORT COORDINATES :YES, NO";
+const char* const EXPORT_FORMAT_WORDS[EXPORT_FORMAT_COUNT] = {"PNG", "SVG", "PDF"};
+const char* const EXPORT_STYLE_WORDS[2] = {"COLOUR", "PRINT"};
+const char* const YES_NO_WORDS[2] = {"NO", "YES"};
+
 // The file holds three short lines; anything near this size is not a preferences file.
 constexpr std::size_t PREFERENCES_LIMIT = 64 * 1024;
+// What is kept of a line after the three: more than any export line holds.
+constexpr std::size_t EXPORT_LINE_KEEP = 200;
 
 // Reads one line whole and returns its first blank-separated word ("" when it has none), cut
 // where no setting could use more.
@@ -49,10 +65,59 @@ bool first_word_of_line(InputFile& f, std::string& word) {
     return any;
 }
 
-int index_of(const std::string& word, const char* const words[3]) {
-    for (int i = 0; i < 3; ++i)
+int index_of(const std::string& word, const char* const words[], int count = 3) {
+    for (int i = 0; i < count; ++i)
         if (word == words[i]) return i;
     return -1;
+}
+
+// A whole number from low to high, or -1.
+int side_of(const std::string& word, int low, int high) {
+    if (word.empty() || word.size() > 6) return -1;
+    for (char ch : word)
+        if (ch < '0' || ch > '9') return -1;
+    const int n = std::atoi(word.c_str());
+    return n >= low && n <= high ? n : -1;
+}
+
+// The first word of a line and its note: the text from "<==" to the line's end, without it.
+void split_line(const std::string& line, std::string& word, std::string& note) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    const std::size_t end = start == std::string::npos ? start : line.find_first_of(" \t", start);
+    word = start == std::string::npos ? "" : line.substr(start, end - start);
+    const std::size_t at = line.find(NOTE_START);
+    note = at == std::string::npos ? "" : line.substr(at);
+    while (!note.empty() && (note.back() == '\r' || note.back() == ' ')) note.pop_back();
+}
+
+// Takes the export lines that follow the three settings; a word that is not one of the line's
+// values leaves its choice as it was.
+void read_export_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::string word, note;
+        split_line(line, word, note);
+        ExportSettings& e = export_settings;
+        int v = -1;
+        if (note == EXPORT_FORMAT_NOTE && (v = index_of(word, EXPORT_FORMAT_WORDS)) >= 0)
+            e.format = v;
+        else if (note == EXPORT_PIXELS_NOTE &&
+                 (v = side_of(word, MIN_VECTOR_SIDE, MAX_PNG_PIXELS)) >= 0)
+            e.png_pixels = v;
+        else if (note == EXPORT_POINTS_NOTE &&
+                 (v = side_of(word, MIN_VECTOR_SIDE, MAX_VECTOR_POINTS)) >= 0)
+            e.vector_points = v;
+        else if (note == EXPORT_STYLE_NOTE && (v = index_of(word, EXPORT_STYLE_WORDS, 2)) >= 0)
+            e.style = static_cast<VectorStyle>(v);
+        else if (note == EXPORT_COORDINATES_NOTE && (v = index_of(word, YES_NO_WORDS, 2)) >= 0)
+            e.show_coordinates = v;
+    }
+}
+
+// A value word left-justified in 15 characters, then the note.
+std::string value_line(const std::string& word, const char* note) {
+    std::string line = word;
+    if (line.size() < 15) line.resize(15, ' ');
+    return line + note + "\n";
 }
 
 } // namespace
@@ -69,6 +134,15 @@ int index_of(const std::string& word, const char* const words[3]) {
  * 4. Line 3: its first word, cut to 79 characters, is the output folder.
  * Any other word, a missing line or a line without a word leaves that setting as it was; so
  * does a third line that holds only the note (an empty folder name was saved).
+ * 5. Lines after the third, written only once File/Export's choices differ from its defaults,
+ *    each known by its note: the export format, the PNG's pixels, the SVG and PDF's points,
+ *    the style and the coordinates, as in
+ *
+ *   SVG            <==EXPORT FORMAT :PNG, SVG, PDF
+ *   1200           <==EXPORT PNG PIXELS
+ *   288            <==EXPORT SVG/PDF POINTS
+ *   PRINT          <==EXPORT STYLE :COLOUR, PRINT
+ *   YES            <==EXPORT COORDINATES :YES, NO
  */
 void load_preferences() {
     InputFile f(places.preferences_file, PREFERENCES_LIMIT);
@@ -76,6 +150,9 @@ void load_preferences() {
     std::string words[3];
     int lines = 0;
     while (lines < 3 && first_word_of_line(f, words[lines])) ++lines;
+    std::vector<std::string> later;
+    for (std::string line; lines == 3 && f.read_line(line, EXPORT_LINE_KEEP);)
+        later.push_back(line);
     if (f.problem() != InputProblem::NONE) {
         diagram.coordinates_mode = ASK;
         diagram.picture_size = MEDIUM;
@@ -99,6 +176,7 @@ void load_preferences() {
     }
     if (lines >= 3 && !words[2].empty() && words[2].compare(0, 3, NOTE_START) != 0)
         diagram.output_folder = words[2].substr(0, MAX_FOLDER_FROM_FILE);
+    read_export_lines(later);
 }
 
 void save_preferences() {
@@ -106,6 +184,19 @@ void save_preferences() {
     std::string text = SIZE_LINES[diagram.picture_size];
     text += COORDINATES_LINES[mode == NO || mode == YES ? mode : ASK];
     text += diagram.output_folder + " <==FOLDER\n";
+    // The export lines only once File/Export has chosen something other than its defaults, so a
+    // file of someone who never exports stays as it always was.
+    const ExportSettings& e = export_settings;
+    if (!(e == ExportSettings{})) {
+        text += value_line(
+            EXPORT_FORMAT_WORDS[e.format >= 0 && e.format < EXPORT_FORMAT_COUNT ? e.format : 0],
+            EXPORT_FORMAT_NOTE);
+        text += value_line(std::to_string(e.png_pixels), EXPORT_PIXELS_NOTE);
+        text += value_line(std::to_string(e.vector_points), EXPORT_POINTS_NOTE);
+        text += value_line(EXPORT_STYLE_WORDS[e.style == VectorStyle::PRINT ? 1 : 0],
+                           EXPORT_STYLE_NOTE);
+        text += value_line(YES_NO_WORDS[e.show_coordinates ? 1 : 0], EXPORT_COORDINATES_NOTE);
+    }
     if (!write_file_whole(places.preferences_file, text))
         show_attention(couldnt_create_message(places.preferences_file));
 }

@@ -1,6 +1,7 @@
 // Any bytes as "prefs.txt": the reader must keep every setting sound, and what it read must
 // come back the same after saving.
 #include "core/diagram_state.h"
+#include "core/export_settings.h"
 #include "files/preferences.h"
 #include "fuzz/support.h"
 
@@ -14,7 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_bytes(PREFERENCES_FILE, data, size);
 
     diagram = DiagramState{};
+    export_settings = ExportSettings{};
     load_preferences();
+    const ExportSettings exported = export_settings;
+    fuzz::require(exported.format >= 0 && exported.format < EXPORT_FORMAT_COUNT,
+                  "an export format");
+    fuzz::require(exported.png_pixels >= MIN_VECTOR_SIDE && exported.png_pixels <= MAX_PNG_PIXELS,
+                  "a PNG side");
+    fuzz::require(exported.vector_points >= MIN_VECTOR_SIDE &&
+                      exported.vector_points <= MAX_VECTOR_POINTS,
+                  "an SVG and PDF side");
+    fuzz::require(exported.show_coordinates == 0 || exported.show_coordinates == 1,
+                  "export coordinates on or off");
     fuzz::require(diagram.picture_size >= SMALL && diagram.picture_size <= LARGE, "a picture size");
     fuzz::require(diagram.coordinates_mode >= NO && diagram.coordinates_mode <= ASK,
                   "a coordinates mode");
@@ -31,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     diagram.picture_size = static_cast<PictureSize>((picture_size + 1) % 3);
     diagram.coordinates_mode = -1;
     diagram.output_folder = "not read";
+    export_settings = ExportSettings{};
     load_preferences();
+    fuzz::require(export_settings == exported, "the saved export choices read back");
     fuzz::require(diagram.picture_size == picture_size, "the saved picture size reads back");
     fuzz::require(diagram.coordinates_mode == coordinates_mode,
                   "the saved coordinates mode reads back");

@@ -1,4 +1,5 @@
 #include "core/diagram_state.h"
+#include "core/export_settings.h"
 #include "files/preferences.h"
 #include "tests/support/test_support.h"
 
@@ -32,9 +33,12 @@ TEST_F(Preferences, SaveWritesEachValueAndReadsItBack) {
         int mode;
         const char *size_line, *mode_line;
     } cases[] = {
-        {SMALL, NO, "SMALL          <==Pic size   :SMALL, MEDIUM, LARGE\n", "NO             <==COORDINATES    :YES, NO, ASK\n"},
-        {MEDIUM, YES, "MEDIUM         <==Pic size   :SMALL, MEDIUM, LARGE\n", "YES            <==COORDINATES    :YES, NO, ASK\n"},
-        {LARGE, ASK, "LARGE          <==Pic size   :SMALL, MEDIUM, LARGE\n", "ASK            <==COORDINATES    :YES, NO, ASK\n"},
+        {SMALL, NO, "SMALL          <==Pic size   :SMALL, MEDIUM, LARGE\n",
+         "NO             <==COORDINATES    :YES, NO, ASK\n"},
+        {MEDIUM, YES, "MEDIUM         <==Pic size   :SMALL, MEDIUM, LARGE\n",
+         "YES            <==COORDINATES    :YES, NO, ASK\n"},
+        {LARGE, ASK, "LARGE          <==Pic size   :SMALL, MEDIUM, LARGE\n",
+         "ASK            <==COORDINATES    :YES, NO, ASK\n"},
     };
     for (const auto& c : cases) {
         diagram.picture_size = c.size;
@@ -64,11 +68,12 @@ TEST_F(Preferences, OddFilesKeepWhatTheyCannotSay) {
         {"empty third line", "SMALL\nYES\n\n", SMALL, YES, "ChessPositions"},
         {"only the note on line 3", "SMALL\nYES\n <==FOLDER\n", SMALL, YES, "ChessPositions"},
         {"a 10 kB first word", std::string(10000, 'L') + "\nYES\nF\n", MEDIUM, YES, "F"},
-        {"a long folder name is cut", "SMALL\nNO\n" + std::string(300, 'f') + " <==FOLDER\n", SMALL, NO,
-         std::string(79, 'f')},
+        {"a long folder name is cut", "SMALL\nNO\n" + std::string(300, 'f') + " <==FOLDER\n", SMALL,
+         NO, std::string(79, 'f')},
         {"Windows line ends", "LARGE  x\r\nYES\r\nDiagrams\r\n", LARGE, YES, "Diagrams"},
         {"blanks before the words", "   SMALL\n\tASK\n  My <==FOLDER\n", SMALL, ASK, "My"},
-        {"binary bytes", std::string("\x01\xff\0SMALL\n\x80\n\0\0\n", 13), MEDIUM, NO, "ChessPositions"},
+        {"binary bytes", std::string("\x01\xff\0SMALL\n\x80\n\0\0\n", 13), MEDIUM, NO,
+         "ChessPositions"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +92,74 @@ TEST_F(Preferences, AFolderWithBlanksComesBackAsItsFirstWord) {
     diagram = DiagramState{};
     load_preferences();
     EXPECT_EQ(diagram.output_folder, "My");
+}
+
+} // namespace
+
+namespace {
+
+const std::string TODAYS_LINES = "LARGE          <==Pic size   :SMALL, MEDIUM, LARGE\n"
+                                 "YES            <==COORDINATES    :YES, NO, ASK\n"
+                                 "Books <==FOLDER\n";
+
+// File/Export's choices come after the three lines, only once they differ from the defaults,
+// and read back; the three lines keep their meaning for a reader of today's file.
+TEST_F(Preferences, ExportChoicesFollowTheThreeLines) {
+    diagram.picture_size = LARGE;
+    diagram.coordinates_mode = YES;
+    diagram.output_folder = "Books";
+    save_preferences();
+    EXPECT_EQ(test::read_file("prefs.txt"), TODAYS_LINES);
+
+    export_settings = {2, 1200, 500, VectorStyle::PRINT, 1};
+    save_preferences();
+    EXPECT_EQ(test::read_file("prefs.txt"), TODAYS_LINES +
+                                                "PDF            <==EXPORT FORMAT :PNG, SVG, PDF\n"
+                                                "1200           <==EXPORT PNG PIXELS\n"
+                                                "500            <==EXPORT SVG/PDF POINTS\n"
+                                                "PRINT          <==EXPORT STYLE :COLOUR, PRINT\n"
+                                                "YES            <==EXPORT COORDINATES :YES, NO\n");
+    diagram = DiagramState{};
+    export_settings = ExportSettings{};
+    load_preferences();
+    EXPECT_EQ(diagram.picture_size, LARGE);
+    EXPECT_EQ(diagram.coordinates_mode, YES);
+    EXPECT_EQ(diagram.output_folder, "Books");
+    EXPECT_TRUE(export_settings == (ExportSettings{2, 1200, 500, VectorStyle::PRINT, 1}));
+}
+
+TEST_F(Preferences, OddExportLinesKeepWhatTheyCannotSay) {
+    const struct {
+        const char* what;
+        std::string lines;
+        ExportSettings want;
+    } cases[] = {
+        {"in another order, with CR LF",
+         "YES            <==EXPORT COORDINATES :YES, NO\r\n"
+         "SVG            <==EXPORT FORMAT :PNG, SVG, PDF\r\n",
+         {1, 800, 288, VectorStyle::COLOUR, 1}},
+        {"values out of range or unknown",
+         "15             <==EXPORT PNG PIXELS\n"
+         "14401          <==EXPORT SVG/PDF POINTS\n"
+         "png            <==EXPORT FORMAT :PNG, SVG, PDF\n"
+         "GREY           <==EXPORT STYLE :COLOUR, PRINT\n"
+         "12x            <==EXPORT PNG PIXELS\n",
+         {}},
+        {"a line of another kind and a note alone",
+         "42             <==SOMETHING ELSE\n"
+         "<==EXPORT PNG PIXELS\n"
+         "\n"
+         "2000           <==EXPORT PNG PIXELS\n",
+         {0, 2000, 288, VectorStyle::COLOUR, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_file("prefs.txt", TODAYS_LINES + c.lines);
+        export_settings = ExportSettings{};
+        load_preferences();
+        EXPECT_EQ(diagram.output_folder, "Books");
+        EXPECT_TRUE(export_settings == c.want);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include "core/export_settings.h"
+
 #include "core/diagram_state.h"
 
 #include <cstdio>
@@ -80,6 +82,7 @@ void become_unprivileged() {
 
 void reset_diagram_state() {
     diagram = DiagramState{};
+    export_settings = ExportSettings{};
     set_start_position();
 }
 

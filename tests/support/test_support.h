@@ -56,7 +56,8 @@ int run_in_child(const std::function<int()>& body);
 // Gives up root in a child that must be refused what an ordinary user is refused.
 void become_unprivileged();
 
-// Puts DiagramState back to the values it has when the program starts (start position).
+// Puts DiagramState and the export choices back to the values they have when the program
+// starts (start position).
 void reset_diagram_state();
 
 } // namespace test
