@@ -5,6 +5,7 @@
 #include "ui/dialogs.h"
 #include "ui/open_dialog.h"
 #include "ui/save_dialog.h"
+#include "ui/export_dialog.h"
 #include "ui/preferences_dialog.h"
 #include "ui/window_icon.h"
 #include "ui/edit_menu.h"
@@ -38,12 +39,14 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {"/_File", nullptr, "<Branch>", nullptr},
     {"/File/Open", "<CTRL>O", nullptr, show_open_dialog},
     {"/File/Save", "<CTRL>S", nullptr, show_save_dialog},
+    {"/File/Export...", "<CTRL>E", nullptr, show_export_dialog},
     {"/File/Import PGN...", "<CTRL>I", nullptr, show_import_dialog},
     {"/File/Quit", "<CTRL>Q", nullptr, confirm_quit},
     {"/_Edit", nullptr, "<Branch>", nullptr},
     {"/Edit/Undo", "<CTRL>Z", nullptr, undo_change},
     {"/Edit/Redo", "<CTRL><SHIFT>Z", nullptr, redo_change},
     {"/Edit/sep1", nullptr, "<Separator>", nullptr},
+    {"/Edit/Copy Image", "<CTRL>C", nullptr, copy_image},
     {"/Edit/Copy FEN", "<CTRL><SHIFT>C", nullptr, copy_fen},
     {"/Edit/Paste Position", "<CTRL>V", nullptr, paste_position},
     {"/Edit/sep2", nullptr, "<Separator>", nullptr},

@@ -35,12 +35,14 @@ TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
         {"/File", "File", 0},
         {"/File/Open", "Open", GDK_o},
         {"/File/Save", "Save", GDK_s},
+        {"/File/Export...", "Export...", GDK_e},
         {"/File/Import PGN...", "Import PGN...", GDK_i},
         {"/File/Quit", "Quit", GDK_q},
         {"/Edit", "Edit", 0},
         {"/Edit/Undo", "Undo", GDK_z},
         {"/Edit/Redo", "Redo", GDK_z, SHIFT},
         {"/Edit/sep1", nullptr, 0},
+        {"/Edit/Copy Image", "Copy Image", GDK_c},
         {"/Edit/Copy FEN", "Copy FEN", GDK_c, SHIFT},
         {"/Edit/Paste Position", "Paste Position", GDK_v},
         {"/Edit/sep2", nullptr, 0},
@@ -90,9 +92,9 @@ TEST_F(EditorTest, EachMenuItemAndAcceleratorOpensItsWindow) {
         const char* title;
     };
     const Case cases[] = {
-        {"/File/Open", GDK_o, "Open Diagram File"}, {"/File/Save", GDK_s, "Diagram Save"},
-        {"/File/Quit", GDK_q, "Are you sure?"},     {"/Help/Help", 0, "Veziroza Help"},
-        {"/Help/About", 0, "About Veziroza"},
+        {"/File/Open", GDK_o, "Open Diagram File"},   {"/File/Save", GDK_s, "Diagram Save"},
+        {"/File/Export...", GDK_e, "Export Diagram"}, {"/File/Quit", GDK_q, "Are you sure?"},
+        {"/Help/Help", 0, "Veziroza Help"},           {"/Help/About", 0, "About Veziroza"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
