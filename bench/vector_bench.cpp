@@ -1,0 +1,70 @@
+// The vector outputs of the typical position with eight arrows (two straight, two diagonal,
+// four knight jumps) and coordinates: SVG and PDF at 288 points, PNG at 800 pixels, each in
+// both styles, beside the monochrome picture of the same diagram as the baseline.
+#include "core/board_geometry.h"
+#include "core/diagram.h"
+#include "core/diagram_state.h"
+#include "export/picture/picture.h"
+#include "export/vector/vector_files.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Diagram typical_with_arrows() {
+    diagram = DiagramState{};
+    set_typical_position();
+    Diagram d = diagram;
+    const int moves[8][4] = {{0, 0, 0, 2}, {6, 3, 2, 3}, {1, 1, 4, 4}, {7, 0, 4, 3},
+                             {5, 0, 6, 2}, {7, 7, 5, 6}, {3, 4, 2, 2}, {1, 7, 3, 6}};
+    d.arrow_count = 0;
+    for (const auto& m : moves)
+        d.arrows[d.arrow_count++] = {square_centre_x(m[0]), square_centre_y(m[1]),
+                                     square_centre_x(m[2]), square_centre_y(m[3])};
+    d.show_coordinates = 1;
+    return d;
+}
+
+template <std::string (*Bytes)(const Diagram&, VectorStyle, int)>
+void vector_output(benchmark::State& state) {
+    const Diagram d = typical_with_arrows();
+    const VectorStyle style = state.range(0) ? VectorStyle::PRINT : VectorStyle::COLOUR;
+    const int side = static_cast<int>(state.range(1));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string bytes = Bytes(d, style, side);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
+void BM_Svg(benchmark::State& state) {
+    vector_output<svg_bytes>(state);
+}
+void BM_Pdf(benchmark::State& state) {
+    vector_output<pdf_bytes>(state);
+}
+void BM_Png(benchmark::State& state) {
+    vector_output<png_bytes>(state);
+}
+BENCHMARK(BM_Svg)->ArgNames({"print", "pt"})->Args({0, 288})->Args({1, 288});
+BENCHMARK(BM_Pdf)->ArgNames({"print", "pt"})->Args({0, 288})->Args({1, 288});
+BENCHMARK(BM_Png)
+    ->ArgNames({"print", "px"})
+    ->Args({0, 800})
+    ->Args({1, 800})
+    ->Args({0, 200})
+    ->Args({0, 2000});
+
+// The baseline: the monochrome picture's bytes of the same diagram.
+void BM_BmpBaseline(benchmark::State& state) {
+    const Diagram d = typical_with_arrows();
+    for (auto _ : state) {
+        std::string bytes = picture_bytes(d, 1);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_BmpBaseline);
+
+} // namespace
