@@ -96,10 +96,11 @@ std::string encode_rgba_png(cairo_surface_t* image) {
     const int height = cairo_image_surface_get_height(image);
     const int stride = cairo_image_surface_get_stride(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
-    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
+    // One row at a time: a picture of the largest side stays in memory only once.
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
+    auto fill_row = [&](int y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        unsigned char* out = &rows[static_cast<std::size_t>(y) * width * 4];
+        unsigned char* out = row.data();
         for (int x = 0; x < width; ++x, out += 4) {
             const std::uint32_t p = in[x];
             const unsigned a = p >> 24;
@@ -112,7 +113,7 @@ std::string encode_rgba_png(cairo_surface_t* image) {
             out[2] = channel(p & 255);
             out[3] = static_cast<unsigned char>(a);
         }
-    }
+    };
     std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -129,8 +130,10 @@ std::string encode_rgba_png(cairo_surface_t* image) {
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, &rows[static_cast<std::size_t>(y) * width * 4]);
+    for (int y = 0; y < height; ++y) {
+        fill_row(y);
+        png_write_row(png, row.data());
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return bytes;
