@@ -2,8 +2,10 @@
 // cope with whatever it gave, and saving then reading again must give the same diagram with
 // nothing left unread.
 #include "core/board_geometry.h"
+#include "core/export_settings.h"
 #include "export/outputs.h"
 #include "export/picture/picture.h"
+#include "export/vector/vector_files.h"
 #include "files/diagram_file.h"
 #include "fuzz/support.h"
 
@@ -35,11 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Diagram& opened = reading.diagram;
     require_sound(opened);
 
-    // The picture is slow under the sanitizers; what the file can steer in it is the arrows
-    // (pieces and markers always sit on the board), so only diagrams with arrows are drawn.
-    for (const OutputFormat& format : OUTPUT_FORMATS)
-        if (format.bytes != picture_bytes || opened.arrow_count > 0)
+    // The pictures are slow under the sanitizers; what the file can steer in them is the arrows
+    // (pieces and markers always sit on the board), so only diagrams with arrows are drawn, the
+    // PNG at its smallest side.
+    export_settings.png_pixels = MIN_VECTOR_SIDE;
+    for (const OutputFormat& format : OUTPUT_FORMATS) {
+        const bool picture = format.bytes == picture_bytes || format.bytes == svg_output ||
+                             format.bytes == pdf_output || format.bytes == png_output;
+        if (!picture || opened.arrow_count > 0)
             fuzz::require(!format.bytes(opened, opened.show_coordinates).empty(), "some bytes");
+    }
 
     const DiagramFileReading again =
         read_diagram_text(diagram_file_text(opened, opened.show_coordinates));

@@ -134,35 +134,53 @@ void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
         }
 }
 
-struct HeadGeometry {
-    double ux, uy;         // direction of the last leg
-    double base_x, base_y; // middle of the head's base
+struct Point {
+    double x, y;
 };
-
-HeadGeometry head_of(const VectorArrowPath& p) {
-    const int n = p.points;
-    const double dx = p.x[n - 1] - p.x[n - 2], dy = p.y[n - 1] - p.y[n - 2];
-    const double len = std::hypot(dx, dy);
-    HeadGeometry h{dx / len, dy / len, 0, 0};
-    h.base_x = p.x[n - 1] - HEAD_LENGTH * h.ux;
-    h.base_y = p.y[n - 1] - HEAD_LENGTH * h.uy;
-    return h;
+Point operator+(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Point operator-(Point a, Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Point operator*(Point a, double k) {
+    return {a.x * k, a.y * k};
+}
+// The unit normal to the left of the way from a to b.
+Point left_normal(Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    return {dy / len, -dx / len};
 }
 
-// Shaft from the start centre (pulled back by lead) to just inside the head's base.
-void shaft_path(cairo_t* cr, const VectorArrowPath& p, const HeadGeometry& h, double lead) {
-    const double sx = p.x[1] - p.x[0], sy = p.y[1] - p.y[0];
-    const double slen = std::hypot(sx, sy);
-    cairo_move_to(cr, p.x[0] - lead * sx / slen, p.y[0] - lead * sy / slen);
-    if (p.points == 3) cairo_line_to(cr, p.x[1], p.y[1]);
-    cairo_line_to(cr, h.base_x + h.ux, h.base_y + h.uy);
-}
-
-void head_path(cairo_t* cr, const VectorArrowPath& p, const HeadGeometry& h) {
+// The whole arrow as one closed outline: the shaft from the start centre (turning at a knight's
+// bend with a mitred corner) into a triangular head whose tip is the end square's centre, so the
+// shaft stops at the head's base, short of the centre.
+void arrow_outline(cairo_t* cr, const VectorArrowPath& p) {
     const int n = p.points;
-    cairo_move_to(cr, p.x[n - 1], p.y[n - 1]);
-    cairo_line_to(cr, h.base_x - HEAD_HALF_WIDTH * h.uy, h.base_y + HEAD_HALF_WIDTH * h.ux);
-    cairo_line_to(cr, h.base_x + HEAD_HALF_WIDTH * h.uy, h.base_y - HEAD_HALF_WIDTH * h.ux);
+    const Point start{p.x[0], p.y[0]}, tip{p.x[n - 1], p.y[n - 1]};
+    const Point before{p.x[n - 2], p.y[n - 2]};
+    const Point last = left_normal(before, tip);
+    const Point way{-last.y, last.x}; // unit direction of the last leg
+    const Point base = tip - way * HEAD_LENGTH;
+    const double w = SHAFT_WIDTH / 2;
+    const Point first = left_normal(start, n == 3 ? Point{p.x[1], p.y[1]} : tip);
+    Point left[3], right[3];
+    int count = 0;
+    left[count] = start + first * w;
+    right[count++] = start - first * w;
+    if (n == 3) {
+        const Point bend{p.x[1], p.y[1]};
+        // The mitre of two legs: the sum of their normals, lengthened to keep the width.
+        const Point mitre = (first + last) * (w / (1 + first.x * last.x + first.y * last.y));
+        left[count] = bend + mitre;
+        right[count++] = bend - mitre;
+    }
+    cairo_move_to(cr, left[0].x, left[0].y);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr, left[i].x, left[i].y);
+    const Point corners[5] = {base + last * w, base + last * HEAD_HALF_WIDTH, tip,
+                              base - last * HEAD_HALF_WIDTH, base - last * w};
+    for (const Point& c : corners) cairo_line_to(cr, c.x, c.y);
+    for (int i = count - 1; i >= 0; --i) cairo_line_to(cr, right[i].x, right[i].y);
     cairo_close_path(cr);
 }
 
@@ -173,32 +191,16 @@ void draw_arrows(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
     for (int i = 0; i < count; ++i) {
         VectorArrowPath p;
         if (!vector_arrow_path(l, d.arrows[i], &p)) continue;
-        const HeadGeometry h = head_of(p);
-        const bool see_through = style == VectorStyle::COLOUR;
         cairo_save(cr);
-        if (see_through) cairo_push_group(cr);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        // The white edge: the shaft and head widened, then the dark arrow inside it.
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        shaft_path(cr, p, h, ARROW_EDGE);
-        cairo_set_line_width(cr, SHAFT_WIDTH + 2 * ARROW_EDGE);
-        cairo_stroke(cr);
-        head_path(cr, p, h);
+        arrow_outline(cr, p);
+        // A thin white edge round the dark arrow, so it reads on both square colours.
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_width(cr, 2 * ARROW_EDGE);
-        cairo_stroke(cr);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        shaft_path(cr, p, h, 0);
-        cairo_set_line_width(cr, SHAFT_WIDTH);
-        cairo_stroke(cr);
-        head_path(cr, p, h);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_stroke_preserve(cr);
+        // Over the colour theme the pieces beneath show a little; print stays solid.
+        cairo_set_source_rgba(cr, 0, 0, 0, style == VectorStyle::COLOUR ? COLOUR_ARROW_ALPHA : 1);
         cairo_fill(cr);
-        if (see_through) {
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, COLOUR_ARROW_ALPHA);
-        }
         cairo_restore(cr);
     }
 }
