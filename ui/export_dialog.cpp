@@ -58,6 +58,22 @@ void on_export_window_destroy(GtkWidget*, gpointer data) {
     delete static_cast<ExportWindow*>(data);
 }
 
+// A row of an action button and "Cancel" at the bottom of a window: the action runs its handler
+// and then destroys the window, "Cancel" only destroys it. Returns the action button.
+GtkWidget* add_action_row(GtkWidget* vbox, GtkWidget* window, const char* label, GCallback action,
+                          gpointer data, gboolean fill, int spacing, int padding) {
+    GtkWidget* row = gtk_hbox_new(FALSE, spacing);
+    gtk_box_pack_start(GTK_BOX(vbox), row, FALSE, fill, padding);
+    GtkWidget* okay = gtk_button_new_with_label(label);
+    GtkWidget* cancel = gtk_button_new_with_label("Cancel");
+    gtk_box_pack_start(GTK_BOX(row), okay, TRUE, fill, 0);
+    gtk_box_pack_start(GTK_BOX(row), cancel, TRUE, fill, 0);
+    g_signal_connect(okay, "clicked", action, data);
+    g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    return okay;
+}
+
 void on_overwrite_okay(GtkWidget*, gpointer) {
     write_export();
 }
@@ -74,17 +90,8 @@ void ask_overwrite() {
         gtk_label_new(("Overwrite " + file_name(export_settings.format) + "?").c_str());
     set_style_recursively(label, red);
     gtk_box_pack_start(GTK_BOX(vbox), label, FALSE, FALSE, 0);
-    GtkWidget* hbox = gtk_hbox_new(FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 5);
-    GtkWidget* okay = gtk_button_new_with_label("Okay");
-    GtkWidget* cancel = gtk_button_new_with_label("Cancel");
-    gtk_box_pack_start(GTK_BOX(hbox), okay, TRUE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(hbox), cancel, TRUE, FALSE, 0);
-    g_signal_connect(okay, "clicked", G_CALLBACK(on_overwrite_okay), nullptr);
-    g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
-    g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    add_action_row(vbox, window, "Okay", G_CALLBACK(on_overwrite_okay), nullptr, FALSE, 0, 5);
     gtk_widget_show_all(window);
-    gtk_widget_grab_focus(cancel);
     g_object_unref(red);
 }
 
@@ -193,15 +200,8 @@ void show_export_dialog() {
     for (GtkWidget* radio : w->formats)
         g_signal_connect(radio, "toggled", G_CALLBACK(on_export_format_toggled), w);
 
-    GtkWidget* buttons = gtk_hbox_new(FALSE, 10);
-    gtk_box_pack_start(GTK_BOX(vbox), buttons, FALSE, TRUE, 0);
-    GtkWidget* okay = gtk_button_new_with_label("Export");
-    GtkWidget* cancel = gtk_button_new_with_label("Cancel");
-    gtk_box_pack_start(GTK_BOX(buttons), okay, TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(buttons), cancel, TRUE, TRUE, 0);
-    g_signal_connect(okay, "clicked", G_CALLBACK(on_export_clicked), w);
-    g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), w->window);
-    g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), w->window);
+    GtkWidget* okay =
+        add_action_row(vbox, w->window, "Export", G_CALLBACK(on_export_clicked), w, TRUE, 10, 0);
     gtk_widget_show_all(w->window);
     gtk_widget_grab_focus(okay);
 }
