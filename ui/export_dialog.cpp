@@ -101,6 +101,9 @@ void on_export_clicked(GtkWidget*, gpointer data) {
     const ExportWindow& w = *static_cast<ExportWindow*>(data);
     ExportSettings& e = export_settings;
     e.format = chosen_format(w);
+    // A number typed but not yet entered counts too.
+    gtk_spin_button_update(GTK_SPIN_BUTTON(w.pixels));
+    gtk_spin_button_update(GTK_SPIN_BUTTON(w.points));
     e.png_pixels = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(w.pixels));
     e.vector_points = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(w.points));
     e.style = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(w.styles[1])) ? VectorStyle::PRINT

@@ -89,7 +89,17 @@ TEST_F(Export, WritesEachFormatUnderTheLastSavedNameAndKeepsTheChoices) {
     export_as(0, 400, 288, true, true);
     EXPECT_TRUE(test::read_file(folder->output("mine.png")) ==
                 png_bytes(shown(1), VectorStyle::PRINT, 400));
-    export_as(1, 400, 144, false, false);
+    // A size typed into the field, not entered, counts as well.
+    GtkWidget* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    gtk_entry_set_text(GTK_ENTRY(spin(dialog, 1)), "144");
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, FORMAT_LABELS[1])),
+                                 TRUE);
+    gtk_toggle_button_set_active(
+        GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, "Colours of the theme")), TRUE);
+    gtk_toggle_button_set_active(
+        GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, "Show Coordinates (a-h, 1-8)")), FALSE);
+    gui::press("Export Diagram", "Export");
     EXPECT_TRUE(test::read_file(folder->output("mine.svg")) ==
                 svg_bytes(shown(0), VectorStyle::COLOUR, 144));
     export_as(2, 400, 500, true, false);
@@ -101,7 +111,7 @@ TEST_F(Export, WritesEachFormatUnderTheLastSavedNameAndKeepsTheChoices) {
     export_settings = ExportSettings{};
     load_preferences();
     EXPECT_TRUE(export_settings == (ExportSettings{2, 400, 500, VectorStyle::PRINT, 0}));
-    GtkWidget* dialog = open_dialog();
+    dialog = open_dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(gtk_toggle_button_get_active(
         GTK_TOGGLE_BUTTON(gui::button_labelled(dialog, FORMAT_LABELS[2]))));
