@@ -1,0 +1,550 @@
+#include "cli/batch.h"
+
+#include "core/arrow_shape.h"
+#include "core/board_geometry.h"
+#include "core/file_batch.h"
+#include "export/outputs.h"
+#include "export/save.h"
+#include "files/fen.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char PROGRAM[] = "veziroza-render";
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_INTERRUPTED = 130;
+
+// Files staged before one flush commits them, and the longest a staged file waits for it.
+constexpr std::size_t COMMIT_FILES = 1024;
+constexpr double COMMIT_SECONDS = 1.0;
+// The longest message a worker sends about one position; a pipe passes it in one piece.
+constexpr std::size_t MAX_MESSAGE = 1500;
+
+volatile std::sig_atomic_t interrupted = 0;
+void on_interrupt(int) {
+    interrupted = 1;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ---- Names ------------------------------------------------------------------------------------
+
+// Keeps letters, digits, "-_.+=" and the bytes of non-ASCII letters; any other run of characters
+// (spaces, commas, slashes) becomes one "_". A leading dot would hide the file, so it goes too.
+std::string safe_part(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value) {
+        const bool keep = std::isalnum(c) || c >= 0x80 || std::strchr("-_.+=", c);
+        if (keep)
+            out += static_cast<char>(c);
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    while (!out.empty() && (out.back() == '_' || out.back() == '.')) out.pop_back();
+    while (!out.empty() && (out.front() == '_' || out.front() == '.')) out.erase(0, 1);
+    return out;
+}
+
+constexpr const char FIELD_LETTERS[] = "nigwbrpl";
+
+std::string field_value(char field, int width, const BatchPosition& p) {
+    switch (field) {
+    case 'n': {
+        std::string digits = std::to_string(p.number);
+        if (static_cast<int>(digits.size()) < width)
+            digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+        return digits;
+    }
+    case 'i':
+        return safe_part(p.id);
+    case 'g':
+        return p.game ? std::to_string(p.game) : "";
+    case 'w':
+        return safe_part(p.white);
+    case 'b':
+        return safe_part(p.black);
+    case 'r':
+        return safe_part(p.round);
+    case 'p':
+        return p.ply >= 0 ? std::to_string(p.ply) : "";
+    default: // 'l'
+        return p.line ? std::to_string(p.line) : "";
+    }
+}
+
+std::string couldnt_write(const std::string& path) {
+    return "could not write " + path;
+}
+
+// ---- Results between the workers and the main process ----------------------------------------
+
+struct Result {
+    std::int32_t index = 0;   // into the positions
+    std::int32_t written = 0; // files written
+    std::int32_t kept = 0;    // files that existed and were kept
+    std::int32_t failed = 0;  // files that could not be written
+    std::string message;      // why, when any failed
+};
+
+// Sends results through a pipe, each in one write so that the workers' records never mix.
+void send_result(int fd, const Result& r) {
+    const std::string message = r.message.substr(0, MAX_MESSAGE);
+    const std::int32_t head[5] = {r.index, r.written, r.kept, r.failed,
+                                  static_cast<std::int32_t>(message.size())};
+    std::string record(reinterpret_cast<const char*>(head), sizeof head);
+    record += message;
+    const char* at = record.data();
+    std::size_t left = record.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// Reads whole records out of the bytes received so far.
+bool take_result(std::string& received, Result& r) {
+    std::int32_t head[5];
+    if (received.size() < sizeof head) return false;
+    std::memcpy(head, received.data(), sizeof head);
+    const std::size_t size = sizeof head + static_cast<std::size_t>(head[4]);
+    if (received.size() < size) return false;
+    r.index = head[0];
+    r.written = head[1];
+    r.kept = head[2];
+    r.failed = head[3];
+    r.message = received.substr(sizeof head, static_cast<std::size_t>(head[4]));
+    received.erase(0, size);
+    return true;
+}
+
+// What all processes share: the next position to take and the order to stop.
+struct SharedState {
+    std::atomic<int> next{0};
+    std::atomic<int> stop{0};
+};
+
+struct Job {
+    const BatchSettings& settings;
+    const std::vector<BatchPosition>& positions;
+    const std::vector<std::string>& names; // paths without the extension
+};
+
+std::string path_of(const Job& job, std::size_t index, const OutputFormat& format) {
+    return job.names[index] + "." + format.extension;
+}
+
+// Takes positions until none is left or the run is stopped; renders each into its files,
+// staged, and commits them with one flush for many. Every result is reported once its files
+// are committed.
+void work(const Job& job, SharedState& shared, const std::function<void(const Result&)>& report) {
+    FileBatch batch;
+    std::vector<Result> pending;
+    std::vector<std::vector<std::string>> pending_paths;
+    auto first_staged = std::chrono::steady_clock::now();
+    auto commit = [&] {
+        const std::vector<std::string> failed = batch.commit();
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            Result& r = pending[i];
+            for (const std::string& path : pending_paths[i])
+                if (std::find(failed.begin(), failed.end(), path) != failed.end()) {
+                    --r.written;
+                    ++r.failed;
+                    r.message += (r.message.empty() ? "" : "; ") + couldnt_write(path);
+                }
+            report(r);
+        }
+        pending.clear();
+        pending_paths.clear();
+    };
+    const int count = static_cast<int>(job.positions.size());
+    while (!interrupted && !shared.stop.load()) {
+        const int index = shared.next.fetch_add(1);
+        if (index >= count) break;
+        const BatchPosition& position = job.positions[static_cast<std::size_t>(index)];
+        Result r;
+        r.index = index;
+        std::vector<std::string> staged;
+        Diagram diagram = diagram_of(position, job.settings.base);
+        std::string reason;
+        if (job.settings.finish && !job.settings.finish(diagram, reason)) {
+            r.failed = static_cast<int>(job.settings.formats.size());
+            r.message = reason;
+        } else {
+            for (const OutputFormat* format : job.settings.formats) {
+                const std::string path = path_of(job, static_cast<std::size_t>(index), *format);
+                if (job.settings.keep && access(path.c_str(), F_OK) == 0) {
+                    ++r.kept;
+                    continue;
+                }
+                if (batch.size() == 0) first_staged = std::chrono::steady_clock::now();
+                if (batch.add(path, format->bytes(diagram, job.settings.show_coordinates))) {
+                    ++r.written;
+                    staged.push_back(path);
+                } else {
+                    ++r.failed;
+                    r.message += (r.message.empty() ? "" : "; ") + couldnt_write(path);
+                }
+            }
+        }
+        pending.push_back(std::move(r));
+        pending_paths.push_back(std::move(staged));
+        if (batch.size() >= COMMIT_FILES || seconds_since(first_staged) >= COMMIT_SECONDS) commit();
+    }
+    // Whatever was staged is whole: an interrupted run commits it too.
+    commit();
+}
+
+// ---- Progress -----------------------------------------------------------------------------------
+
+class Progress {
+  public:
+    Progress(std::size_t total, bool shown)
+        : total_(total), shown_(shown), start_(std::chrono::steady_clock::now()) {}
+    void step(std::size_t done) {
+        done_ = done;
+        if (!shown_) return;
+        const double now = seconds_since(start_);
+        if (done_ < total_ && now - last_ < 0.1) return;
+        last_ = now;
+        const double rate = now > 0 ? static_cast<double>(done_) / now : 0;
+        const int width = 30;
+        const int filled = total_ ? static_cast<int>(width * done_ / total_) : width;
+        std::string bar(static_cast<std::size_t>(filled), '#');
+        bar.resize(width, '.');
+        char left[32] = "";
+        if (rate > 0 && done_ < total_) {
+            const long seconds = static_cast<long>(static_cast<double>(total_ - done_) / rate);
+            std::snprintf(left, sizeof left, ", %ld:%02ld left", seconds / 60, seconds % 60);
+        }
+        std::fprintf(stderr, "\r[%s] %zu/%zu, %.0f/s%s\033[K", bar.c_str(), done_, total_, rate,
+                     left);
+        std::fflush(stderr);
+    }
+    void clear() {
+        if (shown_) std::fputs("\r\033[K", stderr);
+    }
+    double seconds() const { return seconds_since(start_); }
+
+  private:
+    std::size_t total_, done_ = 0;
+    bool shown_;
+    std::chrono::steady_clock::time_point start_;
+    double last_ = -1;
+};
+
+// ---- Folders --------------------------------------------------------------------------------
+
+std::string folder_of(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Makes the folder and those above it; false when it is not there afterwards.
+bool make_folders(const std::string& folder) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const std::string parent = folder_of(folder);
+    if (parent != folder && parent != "." && !make_folders(parent)) return false;
+    return mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && stat(folder.c_str(), &st) == 0);
+}
+
+} // namespace
+
+std::string check_name_pattern(const std::string& pattern) {
+    if (pattern.empty()) return "the name pattern is empty";
+    if (pattern[0] == '/') return "the name pattern must name files inside --out-dir";
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        std::size_t j = i + 1;
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j]))) ++j;
+        if (j >= pattern.size()) return "the name pattern ends with an unfinished field";
+        const char field = pattern[j];
+        if (field == '%' && j == i + 1) {
+            i = j;
+            continue;
+        }
+        if (!std::strchr(FIELD_LETTERS, field))
+            return std::string("unknown field %") + field +
+                   " in the name pattern (fields: %n, %04n, %i, %g, %w, %b, %r, %p, %l, %%)";
+        if (j > i + 1 && field != 'n') return "only %n takes a width, as in %04n";
+        i = j;
+    }
+    std::string::size_type start = 0;
+    while (start <= pattern.size()) {
+        const std::string::size_type slash = pattern.find('/', start);
+        const std::string part = pattern.substr(start, slash - start);
+        if (part == "..") return "the name pattern must name files inside --out-dir";
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return "";
+}
+
+std::string name_of(const std::string& pattern, const BatchPosition& position) {
+    std::string name;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            name += pattern[i];
+            continue;
+        }
+        std::size_t j = i + 1;
+        int width = 0;
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])))
+            width = std::min(width * 10 + (pattern[j++] - '0'), 20);
+        if (j >= pattern.size()) break;
+        if (pattern[j] == '%')
+            name += '%';
+        else
+            name += field_value(pattern[j], width, position);
+        i = j;
+    }
+    // A name with no file part left takes the number.
+    if (name.empty() || name.back() == '/') name += field_value('n', 4, position);
+    return name;
+}
+
+std::vector<std::string> unique_names(const std::string& pattern,
+                                      const std::vector<BatchPosition>& positions) {
+    std::vector<std::string> names;
+    std::vector<std::string> sorted; // the names so far, kept sorted for the look-ups
+    names.reserve(positions.size());
+    auto taken = [&](const std::string& name) {
+        return std::binary_search(sorted.begin(), sorted.end(), name);
+    };
+    for (const BatchPosition& p : positions) {
+        std::string name = name_of(pattern, p);
+        if (taken(name)) {
+            int n = 2;
+            while (taken(name + "-" + std::to_string(n))) ++n;
+            name += "-" + std::to_string(n);
+        }
+        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), name), name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+Diagram diagram_of(const BatchPosition& position, const Diagram& base) {
+    Diagram d = base;
+    ChessSquares kinds{};
+    for (int s = 0; s < 64; ++s) kinds[static_cast<std::size_t>(s)] = position.position.squares[s];
+    d.board = board_of_chess_squares(kinds, base.flipped);
+    d.arrow_count = 0;
+    auto x_of = [&](int square) {
+        return square_centre_x(view_column(chess::file_of(square), base.flipped));
+    };
+    auto y_of = [&](int square) {
+        return square_centre_y(view_row(chess::rank_of(square), base.flipped));
+    };
+    for (const PgnArrow& a : position.arrows) {
+        if (d.arrow_count >= MAX_ARROWS) break;
+        const Arrow arrow{x_of(a.from), y_of(a.from), x_of(a.to), y_of(a.to)};
+        // Only the shapes the editor draws: straight lines, diagonals, single knight jumps.
+        if (screen_arrow_case(arrow.x2 - arrow.x1, arrow.y2 - arrow.y1) == 0) continue;
+        d.arrows[static_cast<std::size_t>(d.arrow_count++)] = arrow;
+    }
+    return d;
+}
+
+int run_batch(const BatchSettings& settings) {
+    const auto start = std::chrono::steady_clock::now();
+    struct stat st;
+    if (stat(settings.input.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, settings.input.c_str(),
+                     stat(settings.input.c_str(), &st) != 0 ? "no such file"
+                                                            : "not a file of positions");
+        return EXIT_FAILED;
+    }
+    const BatchInput input = read_batch_input(settings.input, settings.choice);
+    if (!input.opened) {
+        std::fprintf(stderr, "%s: %s: cannot be read\n", PROGRAM, settings.input.c_str());
+        return EXIT_FAILED;
+    }
+    for (const BatchInputError& e : input.errors)
+        std::fprintf(stderr, "%s: %s: %s: %s\n", PROGRAM, settings.input.c_str(), e.where.c_str(),
+                     e.reason.c_str());
+    bool failed = !input.errors.empty();
+
+    // Names and folders, and the image set once in each folder that gets a web page.
+    std::vector<std::string> names = unique_names(settings.name_pattern, input.positions);
+    const std::string out_dir = settings.out_dir.empty() ? "." : settings.out_dir;
+    for (std::string& name : names) name = out_dir + "/" + name;
+    bool needs_images = false;
+    for (const OutputFormat* f : settings.formats) needs_images |= f->needs_image_set;
+    std::vector<std::string> folders;
+    for (const std::string& name : names) {
+        const std::string folder = folder_of(name);
+        if (folders.empty() || folders.back() != folder) folders.push_back(folder);
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders) {
+        if (!make_folders(folder)) {
+            std::fprintf(stderr, "%s: the folder %s cannot be made\n", PROGRAM, folder.c_str());
+            return EXIT_FAILED;
+        }
+        if (needs_images && !file_exists(folder + "/gifs/bbl.gif")) {
+            struct stat source;
+            if (stat(settings.image_source.c_str(), &source) != 0 || !S_ISDIR(source.st_mode)) {
+                std::fprintf(stderr, "%s: the image set %s is missing; %s/gifs not filled\n",
+                             PROGRAM, settings.image_source.c_str(), folder.c_str());
+                failed = true;
+            } else if (!copy_image_set(settings.image_source, folder + "/gifs")) {
+                std::fprintf(stderr, "%s: the image set could not be copied into %s/gifs\n",
+                             PROGRAM, folder.c_str());
+                failed = true;
+            }
+        }
+    }
+
+    // The work, on as many processes as asked and useful.
+    const std::size_t total = input.positions.size();
+    int jobs = settings.jobs > 0 ? settings.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (jobs < 1) jobs = 1;
+    if (static_cast<std::size_t>(jobs) > total) jobs = total ? static_cast<int>(total) : 1;
+
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction old_int, old_term;
+    sigaction(SIGINT, &action, &old_int);
+    sigaction(SIGTERM, &action, &old_term);
+
+    void* memory = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        std::fprintf(stderr, "%s: no memory to share between the workers\n", PROGRAM);
+        return EXIT_FAILED;
+    }
+    SharedState* shared = new (memory) SharedState();
+
+    Progress progress(total, isatty(STDERR_FILENO) != 0);
+    std::vector<Result> results(total);
+    std::vector<bool> reported(total, false);
+    std::size_t done = 0;
+    auto collect = [&](const Result& r) {
+        if (r.index < 0 || static_cast<std::size_t>(r.index) >= total) return;
+        results[static_cast<std::size_t>(r.index)] = r;
+        if (!reported[static_cast<std::size_t>(r.index)]) ++done;
+        reported[static_cast<std::size_t>(r.index)] = true;
+        progress.step(done);
+    };
+    const Job job{settings, input.positions, names};
+    std::string worker_trouble;
+
+    if (jobs == 1) {
+        work(job, *shared, collect);
+    } else {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::fprintf(stderr, "%s: no pipe for the workers\n", PROGRAM);
+            return EXIT_FAILED;
+        }
+        std::fflush(nullptr);
+        std::vector<pid_t> workers;
+        for (int w = 0; w < jobs; ++w) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                work(job, *shared, [&](const Result& r) { send_result(fds[1], r); });
+                close(fds[1]);
+                _exit(0);
+            }
+            if (pid < 0) {
+                shared->stop = 1;
+                worker_trouble = "no more worker processes could be started";
+                break;
+            }
+            workers.push_back(pid);
+        }
+        close(fds[1]);
+        std::string received;
+        char buffer[65536];
+        for (;;) {
+            if (interrupted) shared->stop = 1;
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) {
+                progress.step(done);
+                continue;
+            }
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            received.append(buffer, static_cast<std::size_t>(n));
+            Result r;
+            while (take_result(received, r)) collect(r);
+        }
+        close(fds[0]);
+        for (pid_t pid : workers) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                worker_trouble = "a worker process stopped before its end";
+        }
+    }
+    progress.clear();
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGTERM, &old_term, nullptr);
+    munmap(memory, sizeof(SharedState));
+
+    // Messages in the order of the file, whatever the order the workers finished in.
+    std::size_t written = 0, kept = 0, file_failures = 0, not_done = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        const Result& r = results[i];
+        if (!reported[i]) {
+            ++not_done;
+            continue;
+        }
+        written += static_cast<std::size_t>(r.written);
+        kept += static_cast<std::size_t>(r.kept);
+        file_failures += static_cast<std::size_t>(r.failed);
+        if (r.failed || !r.message.empty()) {
+            const BatchPosition& p = input.positions[i];
+            const std::string where =
+                p.game ? "game " + std::to_string(p.game) : "line " + std::to_string(p.line);
+            std::fprintf(stderr, "%s: %s: %s: %s\n", PROGRAM, settings.input.c_str(), where.c_str(),
+                         r.message.c_str());
+            failed = true;
+        }
+    }
+    if (!worker_trouble.empty()) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, worker_trouble.c_str());
+        failed = true;
+    }
+    const double seconds = seconds_since(start);
+    const std::size_t positions_done = total - not_done;
+    std::string summary = std::to_string(positions_done) + " of " + std::to_string(total) +
+                          " positions, " + std::to_string(written) + " files written";
+    if (kept) summary += ", " + std::to_string(kept) + " kept";
+    const std::size_t bad = input.errors.size() + file_failures;
+    if (bad) summary += ", " + std::to_string(bad) + " failed";
+    char timing[96];
+    std::snprintf(timing, sizeof timing, " in %.2f s (%.0f positions/s)", seconds,
+                  seconds > 0 ? static_cast<double>(positions_done) / seconds : 0.0);
+    summary += timing;
+    std::fprintf(stderr, "%s: %s%s\n", PROGRAM, interrupted ? "interrupted: " : "",
+                 summary.c_str());
+    if (interrupted) return EXIT_INTERRUPTED;
+    if (not_done && worker_trouble.empty()) failed = true;
+    return failed ? EXIT_FAILED : 0;
+}

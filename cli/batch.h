@@ -1,0 +1,48 @@
+// The renderer's batch: every position of an EPD, FEN or PGN file into files of the chosen
+// formats, on several processes at once, with the same files and names at any number of them.
+#pragma once
+
+#include "cli/batch_input.h"
+#include "core/diagram.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct OutputFormat;
+
+struct BatchSettings {
+    std::string input;                        // --batch FILE
+    std::vector<const OutputFormat*> formats; // --formats, in the table's order
+    std::string out_dir = ".";
+    std::string name_pattern = "%04n";
+    int jobs = 0; // 0: one per core
+    bool keep = false;
+    GameChoice choice;
+    // The settings every diagram starts from: orientation, theme, picture size.
+    Diagram base;
+    int show_coordinates = 0;
+    // Adds what the options put on every diagram (markers, arrows); false with the reason when
+    // the diagram cannot take it.
+    std::function<bool(Diagram&, std::string&)> finish;
+    // The program's image set, copied beside web pages.
+    std::string image_source;
+};
+
+// What is wrong with a --name pattern; empty when it is good.
+std::string check_name_pattern(const std::string& pattern);
+// The file name of a position without its extension: the pattern's fields filled in, each
+// value made safe as part of a file name.
+std::string name_of(const std::string& pattern, const BatchPosition& position);
+// Names for all positions, in order; a name met again gets "-2", "-3", ... so that no file is
+// written twice.
+std::vector<std::string> unique_names(const std::string& pattern,
+                                      const std::vector<BatchPosition>& positions);
+
+// The diagram of a position: its pieces on the view board of the base's orientation, the
+// game's arrows that are shapes of the editor.
+Diagram diagram_of(const BatchPosition& position, const Diagram& base);
+
+// Runs the batch; messages and progress go to standard error. Returns the exit status: 0 all
+// written, 1 a position or file failed, 130 interrupted.
+int run_batch(const BatchSettings& settings);
