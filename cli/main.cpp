@@ -1,5 +1,6 @@
 // veziroza-render: writes the diagram file, the web page and the picture of one diagram from
 // the command line, with the same writers as File/Save and without any window.
+#include "cli/batch.h"
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
 #include "core/diagram.h"
@@ -39,7 +40,9 @@ constexpr int EXIT_USAGE = 2;  // the command line asks for something that canno
 constexpr const char USAGE_HEAD[] =
     "Usage: veziroza-render [DIAGRAM.zar | --fen FEN | --pgn FILE | --start | --typical |\n"
     "                        --empty] [options]\n"
-    "Writes the outputs of File/Save for one diagram, without a window.\n"
+    "       veziroza-render --batch FILE [--formats LIST] [--out-dir DIR] [options]\n"
+    "Writes the outputs of File/Save for one diagram, or for every position of a file, without\n"
+    "a window.\n"
     "\n"
     "The diagram (the start position when none is given):\n"
     "  DIAGRAM.zar            a diagram file, read at exactly that name\n"
@@ -76,10 +79,27 @@ constexpr const char USAGE_TAIL[] =
     "                         jump; repeatable, at most 32 arrows in all\n"
     "  --dot SQUARE           a dot marker on the square, in place of what is there; repeatable\n"
     "  --cross SQUARE         a cross marker the same way\n"
+    "Many diagrams:\n"
+    "  --batch FILE           every position of an EPD or FEN list (one a line; blank lines and\n"
+    "                         lines starting with # are skipped) or of a PGN file (the positions\n"
+    "                         marked {[#]} in each game, else its last one; --ply or --move\n"
+    "                         choose one position of every game instead)\n"
+    "  --formats LIST         the outputs of each position, such as bmp,htm (default bmp)\n"
+    "  --out-dir DIR          the folder of the files (default the current one)\n"
+    "  --name PATTERN         file names without extension (default %04n): %n the number in the\n"
+    "                         file, %04n padded to 4 digits, %i the EPD id, %g the game number,\n"
+    "                         %w and %b the players, %r the round, %p the ply, %l the line, %%\n"
+    "                         a %; an empty name falls back to the number, a name met again\n"
+    "                         gets -2, -3, ...\n"
+    "  -j N, --jobs N         positions rendered at once (default: one per core)\n"
+    "  --keep                 keep files that exist already, so an interrupted run resumes\n"
+    "  The options above (--coords, --flip, --side, --theme, --size, --arrow, --dot, --cross)\n"
+    "  apply to every position.\n"
     "  --help                 show this text\n"
     "  --version              show the version\n"
     "\n"
-    "Exit status: 0 done, 1 an input could not be read or an output not written, 2 usage error.\n";
+    "Exit status: 0 done, 1 an input could not be read or an output not written, 2 usage error,\n"
+    "130 a batch interrupted (its finished files are kept whole).\n";
 
 // One line on standard error, without the message's own line end.
 void report(const std::string& message) {
@@ -164,6 +184,14 @@ struct Options {
     std::vector<Marker> markers;
     std::vector<ArrowSquares> arrows;
     bool fen_out = false;
+    // A batch: the file of positions and how its files are made.
+    std::string batch;
+    std::string formats = "bmp";
+    std::string out_dir = ".";
+    std::string name_pattern = "%04n";
+    int jobs = 0;
+    bool keep = false;
+    std::string batch_only_option; // the first option given that only a batch takes
     bool help = false;
     bool version = false;
 };
@@ -328,9 +356,32 @@ Options parse_options(int argc, char** argv) {
             if (has_inline) throw UsageError{name + " takes no value"};
         };
 
+        for (const char* batch_only : {"--formats", "--out-dir", "--name", "--jobs", "--keep"})
+            if (name == batch_only && o.batch_only_option.empty()) o.batch_only_option = name;
+        // -j N and -jN, the usual spelling of the number of jobs.
+        if (name.compare(0, 2, "-j") == 0 && name.compare(0, 2, "--") != 0) {
+            if (o.batch_only_option.empty()) o.batch_only_option = "-j";
+            const std::string count = name.size() > 2 ? name.substr(2) : value();
+            o.jobs = parse_count(count, "-j", 1);
+            continue;
+        }
         if (name == "--fen") {
             set_source(o, Source::FEN);
             o.fen = value();
+        } else if (name == "--batch") {
+            o.batch = value();
+            if (o.batch.empty()) throw UsageError{"--batch needs a file name"};
+        } else if (name == "--formats") {
+            o.formats = value();
+        } else if (name == "--out-dir") {
+            o.out_dir = value();
+            if (o.out_dir.empty()) throw UsageError{"--out-dir needs a folder"};
+        } else if (name == "--name") {
+            o.name_pattern = value();
+            const std::string wrong = check_name_pattern(o.name_pattern);
+            if (!wrong.empty()) throw UsageError{"--name " + o.name_pattern + ": " + wrong};
+        } else if (name == "--jobs") {
+            o.jobs = parse_count(value(), "--jobs", 1);
         } else if (name == "--pgn") {
             set_source(o, Source::PGN);
             o.pgn = value();
@@ -379,6 +430,8 @@ Options parse_options(int argc, char** argv) {
                 o.flip = true;
             else if (name == "--fen-out")
                 o.fen_out = true;
+            else if (name == "--keep")
+                o.keep = true;
             else if (name == "--help")
                 o.help = true;
             else if (name == "--version")
@@ -388,6 +441,19 @@ Options parse_options(int argc, char** argv) {
         }
     }
     if (o.help || o.version) return o;
+    if (!o.batch.empty()) {
+        if (o.source_given)
+            throw UsageError{"--batch takes its positions from its file: give no other diagram"};
+        for (const std::string& path : o.output_paths)
+            if (!path.empty())
+                throw UsageError{"--batch names its files itself: choose them with --formats, "
+                                 "--out-dir and --name"};
+        if (o.fen_out) throw UsageError{"--fen-out prints one diagram; it cannot go with --batch"};
+        if (o.game_given) throw UsageError{"--batch takes every game; --game chooses one"};
+        if (o.ply >= 0 && o.move) throw UsageError{"give --ply or --move, not both"};
+        return o;
+    }
+    if (!o.batch_only_option.empty()) throw UsageError{o.batch_only_option + " needs --batch"};
     bool any_output = o.fen_out;
     for (const std::string& path : o.output_paths) any_output = any_output || !path.empty();
     std::string options;
@@ -509,6 +575,74 @@ bool put_game_position(const Options& o, Diagram& d) {
     return true;
 }
 
+// Puts the options' markers and arrows on the diagram, at the view positions of its
+// orientation; false when the arrows would not fit.
+bool add_marks(const Options& o, Diagram& d, std::string& error) {
+    for (const Marker& m : o.markers) {
+        int c = view_column(m.square.file, d.flipped);
+        int r = view_row(m.square.rank, d.flipped);
+        d.board[square_index(c, r)] = code_for(m.kind, c, r);
+    }
+    if (d.arrow_count + o.arrows.size() > static_cast<std::size_t>(MAX_ARROWS)) {
+        error = "too many arrows: " + std::to_string(d.arrow_count) + " in the diagram and " +
+                std::to_string(o.arrows.size()) + " from the options; at most " +
+                std::to_string(MAX_ARROWS);
+        return false;
+    }
+    for (const ArrowSquares& a : o.arrows)
+        d.arrows[d.arrow_count++] = {view_x(a.from, d.flipped), view_y(a.from, d.flipped),
+                                     view_x(a.to, d.flipped), view_y(a.to, d.flipped)};
+    return true;
+}
+
+// The formats of a comma-separated list of extensions, in the table's order.
+std::vector<const OutputFormat*> parse_formats(const std::string& list) {
+    std::vector<bool> chosen(OUTPUT_FORMATS.size(), false);
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type comma = list.find(',', start);
+        const std::string extension = list.substr(start, comma - start);
+        const OutputFormat* format = output_format(extension);
+        if (!format) {
+            std::string known;
+            for (const OutputFormat& f : OUTPUT_FORMATS)
+                known += (known.empty() ? "" : ", ") + std::string(f.extension);
+            throw UsageError{"--formats " + list + ": unknown format '" + extension +
+                             "' (formats: " + known + ")"};
+        }
+        chosen[std::size_t(format - OUTPUT_FORMATS.data())] = true;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::vector<const OutputFormat*> formats;
+    for (std::size_t i = 0; i < OUTPUT_FORMATS.size(); ++i)
+        if (chosen[i]) formats.push_back(&OUTPUT_FORMATS[i]);
+    return formats;
+}
+
+int run_batch_of(const Options& o) {
+    BatchSettings settings;
+    settings.input = o.batch;
+    settings.formats = parse_formats(o.formats);
+    settings.out_dir = o.out_dir;
+    settings.name_pattern = o.name_pattern;
+    settings.jobs = o.jobs;
+    settings.keep = o.keep;
+    settings.choice.ply = o.ply;
+    settings.choice.move = o.move;
+    settings.choice.move_side = o.move_black ? 'b' : 'w';
+    settings.base.flipped = o.flip ? 1 : 0;
+    settings.base.theme_index = o.theme >= 0 ? o.theme : 0;
+    settings.base.picture_size = o.size >= 0 ? static_cast<PictureSize>(o.size) : MEDIUM;
+    settings.show_coordinates = o.coordinates > 0 ? 1 : 0;
+    settings.finish = [&o](Diagram& d, std::string& error) {
+        if (o.side >= 0) d.side_to_move = static_cast<SideToMove>(o.side);
+        return add_marks(o, d, error);
+    };
+    settings.image_source = program_folder() + separator + "gifs";
+    return run_batch(settings);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -530,6 +664,14 @@ int main(int argc, char** argv) {
     if (o.version) {
         std::printf("%s %s\n", PROGRAM, VEZIROZA_VERSION);
         return finish_standard_output(0);
+    }
+    if (!o.batch.empty()) {
+        try {
+            return run_batch_of(o);
+        } catch (const UsageError& e) {
+            std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", PROGRAM, e.message.c_str(), PROGRAM);
+            return EXIT_USAGE;
+        }
     }
 
     // 1. The diagram. A FEN is checked before anything is read or written.
@@ -580,20 +722,11 @@ int main(int argc, char** argv) {
     int show_coordinates = o.coordinates >= 0         ? o.coordinates
                            : o.source == Source::FILE ? (d.show_coordinates ? 1 : 0)
                                                       : 0;
-    for (const Marker& m : o.markers) {
-        int c = view_column(m.square.file, d.flipped);
-        int r = view_row(m.square.rank, d.flipped);
-        d.board[square_index(c, r)] = code_for(m.kind, c, r);
-    }
-    if (d.arrow_count + o.arrows.size() > static_cast<std::size_t>(MAX_ARROWS)) {
-        std::fprintf(
-            stderr, "%s: too many arrows: %d in the diagram and %zu from the options; at most %d\n",
-            PROGRAM, d.arrow_count, o.arrows.size(), MAX_ARROWS);
+    std::string too_many;
+    if (!add_marks(o, d, too_many)) {
+        report(too_many);
         return EXIT_USAGE;
     }
-    for (const ArrowSquares& a : o.arrows)
-        d.arrows[d.arrow_count++] = {view_x(a.from, d.flipped), view_y(a.from, d.flipped),
-                                     view_x(a.to, d.flipped), view_y(a.to, d.flipped)};
 
     export_settings.png_pixels = o.png_pixels;
     export_settings.vector_points = o.vector_points;

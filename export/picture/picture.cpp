@@ -48,11 +48,52 @@ void draw_frame() {
     for (int x : {6, 7, 8, 585, 586, 587}) canvas_vline(x, 6, 587, 1);
 }
 
-void draw_squares(const Board& board) {
+void hatch_dark_squares() {
     // a1 of the unflipped board is dark; the colour goes by view position only.
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r)
             if ((c - r) % 2 == 0) canvas_hatch_square(square_origin_x(c), square_origin_y(r));
+}
+
+// The cleared, framed and hatched board is the same in every picture, and its columns are of
+// sixteen kinds: the margin, the frame's sides, and a column of squares by the parity of its
+// square column and its place in the seven-cell period of the hatching. Each kind is recorded
+// once from the drawing above and copied whole into each picture.
+constexpr int EMPTY_COLUMN_KINDS = 16;
+constexpr int EMPTY_COLUMN_HEIGHT = PICTURE_MAX_SIDE + 1; // rows 0 .. 624
+
+int empty_column_kind(int x) {
+    if (x < 6 || x > 587) return 0;
+    if (x <= 8 || x >= 585) return 1;
+    return 2 + 7 * ((x - 9) / 72 % 2) + (x - 9) % 72 % 7;
+}
+
+struct EmptyBoard {
+    std::uint8_t columns[EMPTY_COLUMN_KINDS][EMPTY_COLUMN_HEIGHT];
+};
+
+const EmptyBoard& empty_board_columns() {
+    static const EmptyBoard board = [] {
+        clear_picture(PICTURE_MAX_SIDE);
+        draw_frame();
+        hatch_dark_squares();
+        EmptyBoard b;
+        for (int x = 0; x <= PICTURE_MAX_SIDE; ++x)
+            std::memcpy(b.columns[empty_column_kind(x)], &canvas_cell(x, 0), EMPTY_COLUMN_HEIGHT);
+        return b;
+    }();
+    return board;
+}
+
+// clear_picture, draw_frame and hatch_dark_squares in one pass.
+void lay_empty_board(int side) {
+    const EmptyBoard& board = empty_board_columns();
+    for (int x = 0; x <= side; ++x)
+        std::memcpy(&canvas_cell(x, 0), board.columns[empty_column_kind(x)],
+                    static_cast<std::size_t>(side + 1));
+}
+
+void draw_pieces(const Board& board) {
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             SquareCode code = board[r + 8 * c];
@@ -99,10 +140,11 @@ void clear_picture(int side) {
 
 void compose_picture(const Diagram& d, int show_coordinates) {
     const int side = picture_side(show_coordinates);
+    // Both records draw in the canvas, so they are made before the picture is begun.
     record_glyphs_of_board(d.board.data());
-    clear_picture(side);
-    draw_frame();
-    draw_squares(d.board);
+    empty_board_columns();
+    lay_empty_board(side);
+    draw_pieces(d.board);
     draw_arrows(d);
     if (show_coordinates == 1) {
         shift_for_coordinates();
