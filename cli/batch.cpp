@@ -379,9 +379,12 @@ int run_batch(const BatchSettings& settings) {
         std::fprintf(stderr, "%s: %s: cannot be read\n", PROGRAM, settings.input.c_str());
         return EXIT_FAILED;
     }
+    // A game's own errors name the game already.
     for (const BatchInputError& e : input.errors)
-        std::fprintf(stderr, "%s: %s: %s: %s\n", PROGRAM, settings.input.c_str(), e.where.c_str(),
-                     e.reason.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, settings.input.c_str(),
+                     (e.reason.compare(0, e.where.size(), e.where) == 0 ? e.reason
+                                                                        : e.where + ": " + e.reason)
+                         .c_str());
     bool failed = !input.errors.empty();
 
     // Names and folders, and the image set once in each folder that gets a web page.
@@ -508,43 +511,39 @@ int run_batch(const BatchSettings& settings) {
     munmap(memory, sizeof(SharedState));
 
     // Messages in the order of the file, whatever the order the workers finished in.
-    std::size_t written = 0, kept = 0, file_failures = 0, not_done = 0;
+    std::size_t written = 0, kept = 0, rendered = 0, bad = input.errors.size();
     for (std::size_t i = 0; i < total; ++i) {
         const Result& r = results[i];
         if (!reported[i]) {
-            ++not_done;
+            // Not taken before an interruption, or lost with a worker that stopped.
+            if (!interrupted) ++bad;
             continue;
         }
         written += static_cast<std::size_t>(r.written);
         kept += static_cast<std::size_t>(r.kept);
-        file_failures += static_cast<std::size_t>(r.failed);
-        if (r.failed || !r.message.empty()) {
-            const BatchPosition& p = input.positions[i];
-            const std::string where =
-                p.game ? "game " + std::to_string(p.game) : "line " + std::to_string(p.line);
-            std::fprintf(stderr, "%s: %s: %s: %s\n", PROGRAM, settings.input.c_str(), where.c_str(),
-                         r.message.c_str());
-            failed = true;
+        if (r.failed == 0) {
+            ++rendered;
+            continue;
         }
+        ++bad;
+        const BatchPosition& p = input.positions[i];
+        const std::string where =
+            p.game ? "game " + std::to_string(p.game) : "line " + std::to_string(p.line);
+        std::fprintf(stderr, "%s: %s: %s: %s\n", PROGRAM, settings.input.c_str(), where.c_str(),
+                     r.message.c_str());
     }
-    if (!worker_trouble.empty()) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, worker_trouble.c_str());
-        failed = true;
-    }
+    if (!worker_trouble.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, worker_trouble.c_str());
+    failed = failed || bad > 0 || !worker_trouble.empty();
+
     const double seconds = seconds_since(start);
-    const std::size_t positions_done = total - not_done;
-    std::string summary = std::to_string(positions_done) + " of " + std::to_string(total) +
-                          " positions, " + std::to_string(written) + " files written";
-    if (kept) summary += ", " + std::to_string(kept) + " kept";
-    const std::size_t bad = input.errors.size() + file_failures;
-    if (bad) summary += ", " + std::to_string(bad) + " failed";
-    char timing[96];
-    std::snprintf(timing, sizeof timing, " in %.2f s (%.0f positions/s)", seconds,
-                  seconds > 0 ? static_cast<double>(positions_done) / seconds : 0.0);
-    summary += timing;
-    std::fprintf(stderr, "%s: %s%s\n", PROGRAM, interrupted ? "interrupted: " : "",
-                 summary.c_str());
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%s%zu positions: %zu rendered, %zu failed; %zu files written, %zu kept; in "
+                  "%.2f s (%.0f positions/s)",
+                  interrupted ? "interrupted: " : "", total + input.errors.size(), rendered, bad,
+                  written, kept, seconds,
+                  seconds > 0 ? static_cast<double>(rendered) / seconds : 0.0);
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, line);
     if (interrupted) return EXIT_INTERRUPTED;
-    if (not_done && worker_trouble.empty()) failed = true;
     return failed ? EXIT_FAILED : 0;
 }

@@ -5,6 +5,7 @@
 #include "export/vector/vector_files.h"
 #include "export/web_page.h"
 #include "files/diagram_file.h"
+#include "tests/cli/renderer_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,83 +21,17 @@
 
 namespace {
 
-const std::string BUILT_RENDERER = VEZIROZA_BINARY_DIR "/cli/veziroza-render";
+using test::names_in;
+using test::Outcome;
+using test::run_program;
+using test::stand_in_image;
+
 const std::string TYPICAL_FEN = "r1bk3r/p2p1pNp/n2B1n2/1p1NP2P/6P1/3P4/P1P1K3/q5b1";
 const std::string START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs the renderer with the arguments in the folder and waits for it.
-Outcome run_program(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& folder) {
-    test::TempDir capture;
-    std::string out_path = capture.file("out"), err_path = capture.file("err");
-    pid_t pid = fork();
-    if (pid == 0) {
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    Outcome run;
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.out = test::read_file(out_path);
-    run.err = test::read_file(err_path);
-    return run;
-}
-
-std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
-std::string stand_in_image(int n) {
-    return "stand-in image " + std::to_string(n) + "\n";
-}
-
-// A program folder as the build lays it out: the renderer with a "gifs" folder of 61 stand-in
-// images beside it, and a working folder to run in.
-class Renderer : public ::testing::Test {
+// The program folder, with the library's own writers to compare with.
+class Renderer : public test::RendererFolder {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(mkdir(program_folder().c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(images().c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(work().c_str(), 0755), 0);
-        test::write_file(program(), test::read_file(BUILT_RENDERER));
-        ASSERT_EQ(chmod(program().c_str(), 0755), 0);
-        for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
-            test::write_file(images() + "/" + gif_image_names[n], stand_in_image(n));
-        test::reset_diagram_state();
-    }
-
-    std::string program_folder() const { return temp.file("program"); }
-    std::string program() const { return program_folder() + "/veziroza-render"; }
-    std::string images() const { return program_folder() + "/gifs"; }
-    std::string work() const { return temp.file("work"); }
-    std::string in_work(const std::string& name) const { return work() + "/" + name; }
-
-    Outcome render(const std::vector<std::string>& args) const {
-        return run_program(program(), args, work());
-    }
-
     // What the library's writers produce for the state in `diagram`, as {diagram file, page}.
     std::pair<std::string, std::string> library_outputs(int show_coordinates) const {
         test::RecordingLink link;
@@ -107,8 +42,6 @@ class Renderer : public ::testing::Test {
         EXPECT_TRUE(link.messages.empty());
         return {test::read_file(diagram_path), test::read_file(web_page_path)};
     }
-
-    test::TempDir temp;
 };
 
 TEST_F(Renderer, UsageErrorsExitTwoAndWriteNothing) {

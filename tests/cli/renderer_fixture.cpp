@@ -1,0 +1,66 @@
+#include "tests/cli/renderer_fixture.h"
+
+#include "export/save.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+
+Outcome run_program(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& folder) {
+    test::TempDir capture;
+    std::string out_path = capture.file("out"), err_path = capture.file("err");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Outcome run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    run.out = test::read_file(out_path);
+    run.err = test::read_file(err_path);
+    return run;
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+std::string stand_in_image(int n) {
+    return "stand-in image " + std::to_string(n) + "\n";
+}
+
+void RendererFolder::SetUp() {
+    ASSERT_EQ(mkdir(program_folder().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(images().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(work().c_str(), 0755), 0);
+    write_file(program(), read_file(VEZIROZA_BINARY_DIR "/cli/veziroza-render"));
+    ASSERT_EQ(chmod(program().c_str(), 0755), 0);
+    for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
+        write_file(images() + "/" + gif_image_names[n], stand_in_image(n));
+    reset_diagram_state();
+}
+
+} // namespace test
