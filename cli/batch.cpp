@@ -1,11 +1,9 @@
 #include "cli/batch.h"
 
-#include "core/arrow_shape.h"
-#include "core/board_geometry.h"
 #include "core/file_batch.h"
 #include "export/outputs.h"
 #include "export/save.h"
-#include "files/fen.h"
+#include "files/diagram_position.h"
 
 #include <algorithm>
 #include <atomic>
@@ -345,23 +343,10 @@ std::vector<std::string> unique_names(const std::string& pattern,
 
 Diagram diagram_of(const BatchPosition& position, const Diagram& base) {
     Diagram d = base;
-    ChessSquares kinds{};
-    for (int s = 0; s < 64; ++s) kinds[static_cast<std::size_t>(s)] = position.position.squares[s];
-    d.board = board_of_chess_squares(kinds, base.flipped);
-    d.arrow_count = 0;
-    auto x_of = [&](int square) {
-        return square_centre_x(view_column(chess::file_of(square), base.flipped));
-    };
-    auto y_of = [&](int square) {
-        return square_centre_y(view_row(chess::rank_of(square), base.flipped));
-    };
-    for (const PgnArrow& a : position.arrows) {
-        if (d.arrow_count >= MAX_ARROWS) break;
-        const Arrow arrow{x_of(a.from), y_of(a.from), x_of(a.to), y_of(a.to)};
-        // Only the shapes the editor draws: straight lines, diagonals, single knight jumps.
-        if (screen_arrow_case(arrow.x2 - arrow.x1, arrow.y2 - arrow.y1) == 0) continue;
-        d.arrows[static_cast<std::size_t>(d.arrow_count++)] = arrow;
-    }
+    const SideToMove side = !position.side_known                     ? NO_SIDE
+                            : position.position.side == chess::WHITE ? WHITE_TO_MOVE
+                                                                     : BLACK_TO_MOVE;
+    put_position_on_diagram(d, position.position, side, position.arrows);
     return d;
 }
 

@@ -39,8 +39,8 @@ std::string name_of(const std::string& pattern, const BatchPosition& position);
 std::vector<std::string> unique_names(const std::string& pattern,
                                       const std::vector<BatchPosition>& positions);
 
-// The diagram of a position: its pieces on the view board of the base's orientation, the
-// game's arrows that are shapes of the editor.
+// The diagram of a position: the base's settings with the position's pieces, side to move and
+// the game's arrows that the editor draws.
 Diagram diagram_of(const BatchPosition& position, const Diagram& base);
 
 // Runs the batch; messages and progress go to standard error. Returns the exit status: 0 all

@@ -11,6 +11,8 @@ declare -gA _veziroza_render_files=(
     [--svg]=svg
     [--pdf]=pdf
     [--png]=png
+    [--batch]=""
+    [--out-dir]=/
 )
 # Each option that takes another value, and the words to offer for it ("" when none can be
 # offered, such as a FEN record).
@@ -28,10 +30,14 @@ declare -gA _veziroza_render_values=(
     [--arrow]=""
     [--dot]="@squares"
     [--cross]="@squares"
+    [--formats]="zar bmp htm"
+    [--name]=""
+    [-j]=""
+    [--jobs]=""
 )
 # The options that take no value.
-_veziroza_render_flags="--start --typical --empty --coords --no-coords --flip --fen-out --help
---version"
+_veziroza_render_flags="--start --typical --empty --coords --no-coords --flip --fen-out --keep
+--help --version"
 
 # Offers the folders, and the files with extension $1 ("" for any file, "/" for folders only).
 _veziroza_render_paths() {

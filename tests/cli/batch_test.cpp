@@ -86,7 +86,8 @@ TEST_F(Batch, ListGivesOneFileAPositionInItsOrderAndNamesTheBadLine) {
     test::write_file(in_work("puzzles.epd"), LIST);
     Outcome run = render({"--batch", "puzzles.epd", "--out-dir", "out"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("puzzles.epd: line 6: character 15: rank 1: '9' does not fit here"),
+    EXPECT_NE(run.err.find("puzzles.epd: line 6: character 15: rank 1: '9' is neither a piece "
+                           "letter (KQRBNPkqrbnp) nor a digit 1-8"),
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("4 positions: 3 rendered, 1 failed; 3 files written, 0 kept"),

@@ -51,9 +51,10 @@ TEST(Epd, ErrorsPointIntoTheLine) {
         std::size_t at;
         const char* error;
     } cases[] = {
-        {"  8/8/8/8/8/8/8/9 w - -", 16, "rank 1: '9' does not fit here"},
+        {"  8/8/8/8/8/8/8/9 w - -", 16,
+         "rank 1: '9' is neither a piece letter (KQRBNPkqrbnp) nor a digit 1-8"},
         {"8/8/8/8/8/8/8/8 w -   x3 id \"a\";", 22,
-         "the en passant square must be - or a square on rank 6"},
+         "the en passant square must be - or a square on rank 3 or 6"},
         {"8/8/8/4k3/8/8/4P3/4K3 id \"p\";", 22, "the side to move must be w or b"},
         {"8/8/8/8/8/8/8/8 w - - id \"a\"", 28, "operation id lacks its ';'"},
         {"8/8/8/8/8/8/8/8 w - - c0 \"open;", 25, "a string without its closing quote"},
