@@ -2,7 +2,6 @@
 
 #include "export/save.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,17 +34,6 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
     run.out = test::read_file(out_path);
     run.err = test::read_file(err_path);
     return run;
-}
-
-std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
 }
 
 std::string stand_in_image(int n) {

@@ -20,9 +20,6 @@ struct Outcome {
 Outcome run_program(const std::string& program, const std::vector<std::string>& args,
                     const std::string& folder);
 
-// The names in a folder, "." and ".." left out, in the order the folder lists them.
-std::vector<std::string> names_in(const std::string& folder);
-
 // What a stand-in image of the program's image set holds.
 std::string stand_in_image(int n);
 

@@ -5,20 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
 
-// Names in the folder, the temporary files among them.
+// Names in the folder, the temporary files among them, sorted.
 std::vector<std::string> names_in(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.push_back(e->d_name);
-        closedir(d);
-    }
+    std::vector<std::string> names = test::names_in(folder);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -55,6 +55,8 @@ bool exists(const std::string& path);
 int run_in_child(const std::function<int()>& body);
 // Gives up root in a child that must be refused what an ordinary user is refused.
 void become_unprivileged();
+// The names in a folder, "." and ".." left out, in the order the folder lists them.
+std::vector<std::string> names_in(const std::string& folder);
 
 // Puts DiagramState and the export choices back to the values they have when the program
 // starts (start position).
