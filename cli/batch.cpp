@@ -390,17 +390,18 @@ int run_batch(const BatchSettings& settings) {
             std::fprintf(stderr, "%s: the folder %s cannot be made\n", PROGRAM, folder.c_str());
             return EXIT_FAILED;
         }
-        if (needs_images && !file_exists(folder + "/gifs/bbl.gif")) {
-            struct stat source;
-            if (stat(settings.image_source.c_str(), &source) != 0 || !S_ISDIR(source.st_mode)) {
-                std::fprintf(stderr, "%s: the image set %s is missing; %s/gifs not filled\n",
-                             PROGRAM, settings.image_source.c_str(), folder.c_str());
-                failed = true;
-            } else if (!copy_image_set(settings.image_source, folder + "/gifs")) {
-                std::fprintf(stderr, "%s: the image set could not be copied into %s/gifs\n",
-                             PROGRAM, folder.c_str());
-                failed = true;
-            }
+        // The program's image set fills in what the folder lacks; without it a whole set
+        // already there will do.
+        if (!needs_images) continue;
+        struct stat source;
+        const std::string images = folder + "/gifs";
+        if (stat(settings.image_source.c_str(), &source) != 0 || !S_ISDIR(source.st_mode)) {
+            if (image_set_is_whole(images)) continue;
+            std::fprintf(stderr, "%s: the image set %s is missing; %s not filled\n", PROGRAM,
+                         settings.image_source.c_str(), images.c_str());
+            failed = true;
+        } else if (!copy_image_set(settings.image_source, images)) {
+            failed = true; // copy_image_set has said why
         }
     }
 
