@@ -522,14 +522,18 @@ int run_batch(const BatchSettings& settings) {
     failed = failed || bad > 0 || !worker_trouble.empty();
 
     const double seconds = seconds_since(start);
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "%s%zu positions: %zu rendered, %zu failed; %zu files written, %zu kept; in "
-                  "%.2f s (%.0f positions/s)",
-                  interrupted ? "interrupted: " : "", total + input.errors.size(), rendered, bad,
-                  written, kept, seconds,
+    auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    char timing[80];
+    std::snprintf(timing, sizeof timing, "in %.2f s (%.0f positions/s)", seconds,
                   seconds > 0 ? static_cast<double>(rendered) / seconds : 0.0);
-    std::fprintf(stderr, "%s: %s\n", PROGRAM, line);
+    const std::string line = std::string(interrupted ? "interrupted: " : "") +
+                             count(total + input.errors.size(), "position", "positions") + ": " +
+                             std::to_string(rendered) + " rendered, " + std::to_string(bad) +
+                             " failed; " + count(written, "file", "files") + " written, " +
+                             std::to_string(kept) + " kept; " + timing;
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, line.c_str());
     if (interrupted) return EXIT_INTERRUPTED;
     return failed ? EXIT_FAILED : 0;
 }

@@ -34,16 +34,11 @@ void read_list(std::istream& in, BatchInput& input) {
     }
 }
 
-// The plies of a game to draw: the marked ones, or the chosen one, or the last.
+// The plies of a game to draw: the chosen one, or the marked ones, or the last; -1 for a chosen
+// move the game does not have.
 std::vector<int> plies_of(const PgnGame& game, const GameChoice& choice) {
     if (choice.ply >= 0) return {choice.ply};
-    if (choice.move > 0) {
-        // Half-moves from the start position to just after that move.
-        const int first = game.start.side == chess::BLACK ? 1 : 0;
-        const int half = 2 * (choice.move - game.start.fullmove_number) +
-                         (choice.move_side == 'b' ? 2 : 1) - first;
-        return {half};
-    }
+    if (choice.move > 0) return {ply_after_move(game, choice.move, choice.move_side == 'b')};
     if (!game.diagram_plies.empty()) return game.diagram_plies;
     return {game.plies()};
 }
@@ -75,9 +70,12 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
         for (int ply : plies_of(game, choice)) {
             ++number;
             if (ply < 0 || ply > game.plies()) {
-                input.errors.push_back({number, "game " + std::to_string(game.number),
-                                        "the game has no position after " + std::to_string(ply) +
-                                            " half-moves; it has " + std::to_string(game.plies())});
+                const std::string game_name = "game " + std::to_string(game.number);
+                const std::string missing =
+                    choice.move > 0 ? " has no move " + std::to_string(choice.move) +
+                                          (choice.move_side == 'b' ? "..." : ".")
+                                    : " has only " + std::to_string(game.plies()) + " half-moves";
+                input.errors.push_back({number, game_name, game_name + missing});
                 continue;
             }
             BatchPosition p;
