@@ -54,7 +54,9 @@ for option in "${options[@]}"; do
     fail "veziroza-render.1 does not describe $option: add it to assets/install/veziroza-render.1"
 done
 for option in $offered; do
-  printf '%s\n' "${options[@]}" | grep -qxF -- "$option" ||
+  # A here-string, not a pipe: grep -q stops reading at the first match, and under pipefail the
+  # writer's broken pipe would count as a miss.
+  grep -qxF -- "$option" <<<"$(printf '%s\n' "${options[@]}")" ||
     fail "the completion offers $option, which --help does not list"
 done
 
