@@ -639,7 +639,7 @@ int run_batch_of(const Options& o) {
         if (o.side >= 0) d.side_to_move = static_cast<SideToMove>(o.side);
         return add_marks(o, d, error);
     };
-    settings.image_source = program_folder() + separator + "gifs";
+    settings.image_source = places_for(program_folder()).data_folder + separator + "gifs";
     return run_batch(settings);
 }
 
