@@ -93,8 +93,8 @@ constexpr const char USAGE_TAIL[] =
     "                         gets -2, -3, ...\n"
     "  -j N, --jobs N         positions rendered at once (default: one per core)\n"
     "  --keep                 keep files that exist already, so an interrupted run resumes\n"
-    "  The options above (--coords, --flip, --side, --theme, --size, --arrow, --dot, --cross)\n"
-    "  apply to every position.\n"
+    "  The options of one diagram (--coords, --flip, --side, --theme, --size, --style, --px,\n"
+    "  --pt, --arrow, --dot, --cross) apply to every position.\n"
     "  --help                 show this text\n"
     "  --version              show the version\n"
     "\n"
@@ -640,6 +640,9 @@ int run_batch_of(const Options& o) {
         return add_marks(o, d, error);
     };
     settings.image_source = places_for(program_folder()).data_folder + separator + "gifs";
+    export_settings.png_pixels = o.png_pixels;
+    export_settings.vector_points = o.vector_points;
+    export_settings.style = o.style;
     return run_batch(settings);
 }
 

@@ -110,6 +110,17 @@ TEST_F(Batch, ListGivesOneFileAPositionInItsOrderAndNamesTheBadLine) {
                                         "scholar-1.bmp", "scholar-1.zar"}));
     EXPECT_EQ(test::read_file(in_work("named/back_rank-2.bmp")),
               picture_of("6k1/5ppp/8/8/8/8/5PPP/3R2K1", {"--flip", "--coords"}));
+
+    // The vector formats at the size and in the style asked, as for one diagram.
+    run = render({"--batch", "puzzles.epd", "--out-dir", "vector", "--formats", "png,svg", "--px",
+                  "120", "--style", "print"});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(render({"--fen", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w", "--side", "w", "--px", "120",
+                      "--style", "print", "--png", "single.png"})
+                  .status,
+              0);
+    EXPECT_EQ(test::read_file(in_work("vector/0002.png")), test::read_file(in_work("single.png")));
+    EXPECT_TRUE(test::exists(in_work("vector/0002.svg")));
 }
 
 TEST_F(Batch, GamesGiveTheirMarkedOrLastPositionsAndNameTheBrokenGame) {
