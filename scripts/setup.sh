@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev libgtest-dev
-          libbenchmark-dev xvfb xauth xdotool xclip
+          libbenchmark-dev xvfb xauth xdotool openbox xclip
           # the artwork and icon tools, whose output tests compare with assets/
           python3-pil python3-fonttools fonts-noto-core
           # the vector outputs and the readers their tests use

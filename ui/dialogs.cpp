@@ -5,6 +5,7 @@
 #include "core/about.h"
 #include "core/program_places.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,15 +90,19 @@ gboolean on_window_delete(GtkWidget* window, GdkEvent*, gpointer) {
     return TRUE;
 }
 
+void set_transient_for_main_window(GtkWidget* window) {
+    // Kept above the main window, so that a click there cannot bury a window holding the grab.
+    if (main_window) gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(main_window));
+}
+
 void take_grab(GtkWidget* window) {
     gtk_grab_add(window);
     g_signal_connect(window, "destroy", G_CALLBACK(on_grab_window_destroy), nullptr);
 }
 
-void set_up_small_window(GtkWidget* window, const char* title, int x, int y, bool over_main) {
+void set_up_small_window(GtkWidget* window, const char* title, int x, int y) {
     take_grab(window);
-    if (over_main && main_window)
-        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(main_window));
+    set_transient_for_main_window(window);
     gtk_window_set_title(GTK_WINDOW(window), title);
     gtk_window_move(GTK_WINDOW(window), x, y);
     g_signal_connect(window, "delete_event", G_CALLBACK(on_window_delete), nullptr);
@@ -106,7 +111,7 @@ void set_up_small_window(GtkWidget* window, const char* title, int x, int y, boo
 void show_about() {
     Styles styles(ABOUT_COLOURS);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    set_up_small_window(window, "About Veziroza", 350, 200, false);
+    set_up_small_window(window, "About Veziroza", 350, 200);
     gtk_container_set_border_width(GTK_CONTAINER(window), 4);
 
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
@@ -148,6 +153,40 @@ gboolean on_help_delete(GtkWidget* widget, GdkEvent*, gpointer window) {
 }
 } // namespace
 
+namespace {
+
+constexpr int HELP_X = 536, HELP_Y = 10;
+constexpr int HELP_BORDER = 4;
+constexpr int HELP_BUTTON_PADDING = 5;
+// What a window manager may add above and below a window: its title bar and frame.
+constexpr int WINDOW_FRAME_ALLOWANCE = 40;
+
+void on_help_destroy(GtkWidget*, gpointer) {
+    help_window_open = 0;
+}
+
+// Makes the scrolled lines as tall as they are, or as tall as the screen leaves room for below
+// the window's place with "Okay" still on it; a scroll bar shows only when the lines are cut.
+void fit_help_lines_to_screen(GtkWidget* window, GtkWidget* scrolled, GtkWidget* lines,
+                              GtkWidget* button_row) {
+    GtkRequisition text, buttons, bar;
+    gtk_widget_size_request(lines, &text);
+    gtk_widget_size_request(button_row, &buttons);
+    gtk_widget_size_request(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)),
+                            &bar);
+    int screen_height = gdk_screen_get_height(gtk_widget_get_screen(window));
+    int room = screen_height - HELP_Y - WINDOW_FRAME_ALLOWANCE - 2 * HELP_BORDER - buttons.height -
+               2 * HELP_BUTTON_PADDING;
+    if (text.height <= room) {
+        gtk_widget_set_size_request(scrolled, text.width, text.height);
+        return;
+    }
+    // Beside the cut lines the scroll bar, with the room GTK keeps between the two.
+    gtk_widget_set_size_request(scrolled, text.width + bar.width + 4, std::max(room, 50));
+}
+
+} // namespace
+
 void show_help() {
     if (help_window_open) return;
     help_window_open = 1;
@@ -159,36 +198,52 @@ void show_help() {
         return;
     }
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_move(GTK_WINDOW(window), 536, 10);
+    set_transient_for_main_window(window);
+    gtk_window_move(GTK_WINDOW(window), HELP_X, HELP_Y);
     g_signal_connect(window, "delete_event", G_CALLBACK(on_help_delete), window);
+    // However the window ends, also when it is destroyed from outside, Help works again.
+    g_signal_connect(window, "destroy", G_CALLBACK(on_help_destroy), nullptr);
     gtk_window_set_title(GTK_WINDOW(window), "Veziroza Help");
-    gtk_container_set_border_width(GTK_CONTAINER(window), 4);
+    gtk_container_set_border_width(GTK_CONTAINER(window), HELP_BORDER);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
 
+    // The lines scroll, so that a long file never pushes "Okay" off the screen.
+    GtkWidget* lines = gtk_vbox_new(FALSE, 0);
     char piece[115]; // a piece is one line, or the next 114 characters of a longer one
     for (int i = 0; std::fgets(piece, sizeof piece, file); ++i) {
         size_t n = std::strlen(piece);
         if (n > 0 && piece[n - 1] == '\n') piece[--n] = '\0';
         if (n > 0 && piece[n - 1] == '\r') piece[--n] = '\0';
         GtkWidget* hbox = gtk_hbox_new(FALSE, 0);
-        gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(lines), hbox, FALSE, FALSE, 0);
         pack_label(hbox, displayable(piece).c_str(), styles.style[i % 3]);
     }
     std::fclose(file);
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), lines);
+    gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))),
+                                 GTK_SHADOW_NONE);
+    gtk_box_pack_start(GTK_BOX(vbox), scrolled, TRUE, TRUE, 0);
 
     GtkWidget* hbox = gtk_hbox_new(FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, 5);
+    gtk_box_pack_start(GTK_BOX(vbox), hbox, FALSE, FALSE, HELP_BUTTON_PADDING);
     GtkWidget* okay = gtk_button_new_with_label("Okay");
     gtk_box_pack_start(GTK_BOX(hbox), okay, TRUE, FALSE, 0);
     g_signal_connect(okay, "clicked", G_CALLBACK(on_help_closed), window);
+    // Measured before the window is shown, so that it opens at its final size.
+    gtk_widget_show_all(lines);
+    gtk_widget_show_all(hbox);
+    fit_help_lines_to_screen(window, scrolled, lines, hbox);
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(okay);
 }
 
 void show_attention(const std::string& message) {
     GtkWidget* dialog = gtk_dialog_new();
-    set_up_small_window(dialog, "Attention", 415, 280, true);
+    set_up_small_window(dialog, "Attention", 415, 280);
     GtkWidget* vbox = GTK_DIALOG(dialog)->vbox;
     gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new("------ATTENTION-------"), TRUE, FALSE, 5);
     gtk_box_pack_start(GTK_BOX(vbox), gtk_label_new(displayable(message.c_str()).c_str()), TRUE,
@@ -202,7 +257,7 @@ void show_attention(const std::string& message) {
 
 void confirm_quit() {
     GtkWidget* dialog = gtk_dialog_new();
-    set_up_small_window(dialog, "Are you sure?", 415, 280, false);
+    set_up_small_window(dialog, "Are you sure?", 415, 280);
     gtk_widget_set_size_request(dialog, 300, 100);
     gtk_box_pack_start(GTK_BOX(GTK_DIALOG(dialog)->vbox),
                        gtk_label_new("Are you sure you want to quit?"), TRUE, FALSE, 5);

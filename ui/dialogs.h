@@ -19,10 +19,12 @@ gboolean on_main_delete(GtkWidget* widget, GdkEvent* event, gpointer data);
 GtkStyle* coloured_style(guint16 red, guint16 green, guint16 blue);
 // "delete_event" handler of the small windows: destroys the window.
 gboolean on_window_delete(GtkWidget* window, GdkEvent* event, gpointer data);
+// Keeps the window above the main window.
+void set_transient_for_main_window(GtkWidget* window);
 // Makes the window modal; the grab ends when it is destroyed.
 void take_grab(GtkWidget* window);
 // Sets up one of the small modal windows: the grab, its title, its place on the screen, kept
-// over the main window when `over_main` says so, and destroyed by the window manager's close.
-void set_up_small_window(GtkWidget* window, const char* title, int x, int y, bool over_main);
+// over the main window, and destroyed by the window manager's close.
+void set_up_small_window(GtkWidget* window, const char* title, int x, int y);
 
 } // namespace ui

@@ -60,7 +60,7 @@ void on_preferences_cancel(GtkWidget*, gpointer) {
 
 void show_preferences_dialog() {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    set_up_small_window(window, "Set Preferences", 300, 280, false);
+    set_up_small_window(window, "Set Preferences", 300, 280);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_set_border_width(GTK_CONTAINER(vbox), 10);
     gtk_container_add(GTK_CONTAINER(window), vbox);

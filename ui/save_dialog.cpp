@@ -32,7 +32,7 @@ void show_save_file_window(const SaveQuestions& questions) {
     GtkStyle* red = coloured_style(0xFFFF, 0, 0);
     GtkStyle* blue = coloured_style(0, 0, 0x9999);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    set_up_small_window(window, "Save File", 375, 140, true);
+    set_up_small_window(window, "Save File", 375, 140);
     gtk_container_set_border_width(GTK_CONTAINER(window), 4);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
@@ -74,7 +74,7 @@ void show_save_file_window(const SaveQuestions& questions) {
 
 void show_save_dialog() {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    set_up_small_window(window, "Diagram Save", 200, 140, true);
+    set_up_small_window(window, "Diagram Save", 200, 140);
     gtk_container_set_border_width(GTK_CONTAINER(window), 4);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 5);
     gtk_container_add(GTK_CONTAINER(window), vbox);

@@ -5,6 +5,7 @@
 #include "core/window_link.h"
 #include "ui/main_window.h"
 #include "ui/dialogs.h"
+#include "ui/preferences_dialog.h"
 #include "ui/save_dialog.h"
 
 #include <functional>
@@ -222,7 +223,7 @@ TEST_F(EditorTest, ClosingTheMainWindowAsksAndNoChangesNothing) {
     EXPECT_EQ(gui::label_texts(question),
               (std::vector<std::string>{"Are you sure you want to quit?", "Yes", "No"}));
     EXPECT_EQ(gtk_grab_get_current(), question);
-    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(question)), nullptr);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(question)), GTK_WINDOW(ui::main_window));
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(question)), gui::button_labelled(question, "No"))
         << "a stray Return does not quit";
     gui::press("Are you sure?", "No");
@@ -253,6 +254,44 @@ TEST_F(EditorTest, YesEndsTheMainLoop) {
     gtk_main();
     EXPECT_FALSE(timed_out);
     if (!timed_out) g_source_remove(guard);
+}
+
+// A window manager keeps a transient window above its parent, so a click on the main window
+// cannot bury a window that holds the grab (seen under a real one in desktop_test.cpp).
+TEST_F(EditorTest, EverySmallWindowIsTransientForTheMainWindow) {
+    folder->write_readme("help\n");
+    const std::pair<const char*, std::function<void()>> windows[] = {
+        {"About Veziroza", ui::show_about},
+        {"Veziroza Help", ui::show_help},
+        {"Attention", [] { ui::show_attention("message"); }},
+        {"Are you sure?", ui::confirm_quit},
+        {"Set Preferences", ui::show_preferences_dialog},
+        {"Diagram Save", ui::show_save_dialog},
+    };
+    for (const auto& [title, show] : windows) {
+        show();
+        gui::process_events();
+        GtkWidget* window = gui::window_titled(title);
+        ASSERT_NE(window, nullptr) << title;
+        EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(window)), GTK_WINDOW(ui::main_window))
+            << title;
+        gtk_widget_destroy(window);
+        gui::process_events();
+    }
+}
+
+TEST_F(EditorTest, HelpOpensAgainAfterItsWindowIsDestroyedFromOutside) {
+    folder->write_readme("help\n");
+    ui::show_help();
+    gui::process_events();
+    GtkWidget* help = gui::window_titled("Veziroza Help");
+    ASSERT_NE(help, nullptr);
+    gtk_widget_destroy(help);
+    gui::process_events();
+    EXPECT_EQ(ui::help_window_open, 0);
+    ui::show_help();
+    gui::process_events();
+    EXPECT_NE(gui::window_titled("Veziroza Help"), nullptr);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(Preferences, ShowsTheCurrentSettingsUnderTheirLabels) {
     GtkWidget* dialog = open_dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(gtk_grab_get_current(), dialog);
-    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)), nullptr);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(dialog)), GTK_WINDOW(ui::main_window));
     std::vector<std::string> labels = gui::label_texts(dialog);
     const std::vector<std::string> wanted = {"Picture Size:", "Show Coordinates (a-h, 1-8):",
                                              "Folder for output files:", "Ok", "Cancel"};
