@@ -19,6 +19,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace ui {
@@ -188,6 +189,15 @@ class EditorWindowLink : public WindowLink {
 
 EditorWindowLink editor_window_link;
 
+// Keeps what the start-up has to say until the main window is there to show it over.
+class StartUpLink : public WindowLink {
+  public:
+    void show_attention(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+StartUpLink start_up_link;
+
 } // namespace
 
 void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
@@ -253,7 +263,9 @@ void enter_program_folder(const char* argv0) {
 
 void start_up_before_toolkit() {
     diagram.theme_index = static_cast<int>(std::time(nullptr) % THEME_COUNT);
+    install_window_link(&start_up_link);
     load_preferences();
+    install_window_link(nullptr);
 }
 
 void install_editor_window_link() {
@@ -278,6 +290,8 @@ void build_main_window() {
     gtk_widget_show_all(main_window);
     set_palette_cursor();
     show_edit_state();
+    for (const std::string& message : start_up_link.messages) ui::show_attention(message);
+    start_up_link.messages.clear();
 }
 
 } // namespace ui

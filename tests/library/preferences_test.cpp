@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 class Preferences : public ::testing::Test {
@@ -92,6 +99,61 @@ TEST_F(Preferences, AFolderWithBlanksComesBackAsItsFirstWord) {
     diagram = DiagramState{};
     load_preferences();
     EXPECT_EQ(diagram.output_folder, "My");
+}
+
+// Only a prefs.txt that is not there gets the defaults written; one that cannot be read may hold
+// the user's settings, so it is left alone: the defaults are in force for the run, and the
+// message says why. Nothing of such a file blocks or fills memory.
+TEST_F(Preferences, AnUnreadableFileIsNotOverwrittenAndTheDefaultsAreUsed) {
+    const std::string kept = "LARGE\nYES\nMine <==FOLDER\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool unprivileged;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"not readable by the user",
+         [&] {
+             test::write_file("prefs.txt", kept);
+             chmod("prefs.txt", 0000);
+             chmod(".", 0755);
+         },
+         true, "Permission denied"},
+        {"a FIFO nobody writes", [] { mkfifo("prefs.txt", 0644); }, false, "not a regular file"},
+        {"a symlink to /dev/zero", [] { (void)!symlink("/dev/zero", "prefs.txt"); }, false,
+         "not a regular file"},
+        {"a folder", [] { mkdir("prefs.txt", 0755); }, false, "a folder, not a file"},
+        {"a huge file", [] { test::write_file("prefs.txt", std::string(100000, 'x')); }, false,
+         "larger than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(std::system("rm -rf prefs.txt"), 0);
+        c.make();
+        struct stat before;
+        ASSERT_EQ(lstat("prefs.txt", &before), 0);
+        int status = test::run_in_child([&] {
+            if (c.unprivileged) test::become_unprivileged();
+            test::RecordingLink child_link;
+            diagram = DiagramState{};
+            diagram.picture_size = SMALL;
+            load_preferences();
+            bool defaults = diagram.picture_size == MEDIUM && diagram.coordinates_mode == ASK &&
+                            diagram.output_folder == "ChessPositions";
+            const std::string wanted = std::string("ERROR: Cannot read prefs.txt: ") + c.cause +
+                                       "; the default preferences are used";
+            if (!defaults) return 1;
+            return child_link.messages == std::vector<std::string>{wanted} ? 0 : 2;
+        });
+        EXPECT_EQ(status, 0);
+        struct stat after;
+        ASSERT_EQ(lstat("prefs.txt", &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+    }
+    chmod("prefs.txt", 0644);
+    EXPECT_EQ(test::read_file("prefs.txt"), std::string(100000, 'x'));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +128,27 @@ TEST_F(Preferences, CancelPutsBackWhatTheFileHolds) {
     EXPECT_EQ(gui::window_titled("Set Preferences"), nullptr);
     EXPECT_EQ(diagram.picture_size, MEDIUM);
     EXPECT_NE(prefs().find("SMALL"), std::string::npos);
+}
+
+// A prefs.txt that cannot be read does not keep the editor from starting: the defaults are in
+// force, the file is left as it was, and the reason shows over the main window once it is up.
+TEST_F(Preferences, AnUnreadableFileIsReportedOnceTheWindowIsUpAndKept) {
+    unlink("prefs.txt");
+    ASSERT_EQ(mkfifo("prefs.txt", 0644), 0); // nobody writes it: reading must not wait
+    ui::start_up_before_toolkit();
+    EXPECT_EQ(diagram.coordinates_mode, ASK);
+    EXPECT_EQ(diagram.output_folder, "ChessPositions");
+    EXPECT_EQ(gui::window_titled("Attention"), nullptr) << "nothing is shown before the window";
+    ui::build_main_window();
+    gui::process_events();
+    GtkWidget* box = gui::window_titled("Attention");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(gui::label_texts(box)[1],
+              "ERROR: Cannot read prefs.txt: not a regular file; the default preferences are used");
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(box)), GTK_WINDOW(ui::main_window));
+    struct stat st;
+    ASSERT_EQ(lstat("prefs.txt", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace
