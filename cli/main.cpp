@@ -508,7 +508,7 @@ bool fill_image_folder_beside(const std::string& page) {
         report("the image set " + source + " is missing; " + images + " not filled");
         return false;
     }
-    return copy_image_set(source, images);
+    return copy_image_set(source, images, Messages::CAUSES);
 }
 
 // A closed standard stream would be handed to the next file opened, and what the program
@@ -741,8 +741,9 @@ int main(int argc, char** argv) {
         const std::string& path = o.output_paths[i];
         if (path.empty()) continue;
         const OutputFormat& format = OUTPUT_FORMATS[i];
-        if (!write_output(format, path, d, show_coordinates)) {
-            report(couldnt_create_message(path));
+        int error = 0;
+        if (!write_output(format, path, d, show_coordinates, &error)) {
+            report("cannot write " + path + ": " + std::strerror(error));
             failed = true;
         } else if (format.needs_image_set && !fill_image_folder_beside(path)) {
             failed = true;

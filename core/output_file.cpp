@@ -243,8 +243,10 @@ bool OutputFile::commit() {
     return false;
 }
 
-bool write_file_whole(const std::string& path, const void* bytes, std::size_t size) {
+bool write_file_whole(const std::string& path, const void* bytes, std::size_t size, int* error) {
     OutputFile out(path);
     out.write(bytes, size);
-    return out.commit();
+    bool ok = out.commit();
+    if (error) *error = out.error();
+    return ok;
 }

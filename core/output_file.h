@@ -48,10 +48,13 @@ class OutputFile {
     int error_ = 0;
 };
 
-// Writes the bytes to path whole or not at all; false when the file could not be made.
-bool write_file_whole(const std::string& path, const void* bytes, std::size_t size);
-inline bool write_file_whole(const std::string& path, const std::string& bytes) {
-    return write_file_whole(path, bytes.data(), bytes.size());
+// Writes the bytes to path whole or not at all; false when the file could not be made, with
+// its errno in *error when that is given.
+bool write_file_whole(const std::string& path, const void* bytes, std::size_t size,
+                      int* error = nullptr);
+inline bool write_file_whole(const std::string& path, const std::string& bytes,
+                             int* error = nullptr) {
+    return write_file_whole(path, bytes.data(), bytes.size(), error);
 }
 
 // "ERROR: Couldnt create <path> (disk full?)\n", the message of a file that could not be written.

@@ -43,8 +43,8 @@ const OutputFormat* output_format(const std::string& extension) {
 }
 
 bool write_output(const OutputFormat& format, const std::string& path, const Diagram& diagram,
-                  int show_coordinates) {
-    return write_file_whole(path, format.bytes(diagram, show_coordinates));
+                  int show_coordinates, int* error) {
+    return write_file_whole(path, format.bytes(diagram, show_coordinates), error);
 }
 
 std::vector<const OutputFormat*> save_formats(int save_format) {

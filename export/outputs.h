@@ -25,9 +25,9 @@ extern const std::vector<OutputFormat> OUTPUT_FORMATS;
 const OutputFormat* output_format(const std::string& extension);
 
 // Writes the format's bytes to path whole or not at all; false when the file could not be
-// written. Reports nothing.
+// written, with its errno in *error when that is given. Reports nothing.
 bool write_output(const OutputFormat& format, const std::string& path, const Diagram& diagram,
-                  int show_coordinates);
+                  int show_coordinates, int* error = nullptr);
 
 // The formats the save dialog's choice (BMP, HTM or BOTH) writes, in table order.
 std::vector<const OutputFormat*> save_formats(int save_format);

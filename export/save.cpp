@@ -6,7 +6,9 @@
 #include "core/window_link.h"
 #include "export/outputs.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,32 +40,43 @@ void build_output_paths() {
 namespace {
 
 // Copies one file; returns what went wrong as its message, "" when the copy was made.
-std::string copy_file_quietly(const std::string& source, const std::string& destination) {
+std::string copy_file_quietly(const std::string& source, const std::string& destination,
+                              Messages messages) {
+    const bool causes = messages == Messages::CAUSES;
     std::FILE* in = std::fopen(source.c_str(), "rb");
-    if (!in) return "ERROR: File " + source + " not found";
+    if (!in) {
+        if (causes) return "cannot read " + source + ": " + std::strerror(errno);
+        return "ERROR: File " + source + " not found";
+    }
     OutputFile out(destination);
-    bool read_failed = false;
+    int read_error = 0;
     if (out.is_open()) {
         char buffer[1000];
         std::size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) out.write(buffer, n);
-        read_failed = std::ferror(in) != 0;
+        if (std::ferror(in)) read_error = errno ? errno : EIO;
     }
     std::fclose(in);
     // A read error would leave a truncated copy; report it as a copy that could not be made.
-    if (read_failed || !out.commit()) return couldnt_create_message(destination);
-    return "";
+    if (read_error) {
+        if (causes) return "cannot read " + source + ": " + std::strerror(read_error);
+        return couldnt_create_message(destination);
+    }
+    if (out.commit()) return "";
+    if (causes) return "cannot write " + destination + ": " + std::strerror(out.error());
+    return couldnt_create_message(destination);
 }
 
 } // namespace
 
 bool copy_file(const std::string& source, const std::string& destination) {
-    std::string failure = copy_file_quietly(source, destination);
+    std::string failure = copy_file_quietly(source, destination, Messages::EDITOR);
     if (!failure.empty()) show_attention(failure);
     return failure.empty();
 }
 
-bool copy_image_set(const std::string& from_folder, const std::string& to_folder) {
+bool copy_image_set(const std::string& from_folder, const std::string& to_folder,
+                    Messages messages) {
     make_folder(to_folder);
     // The marker goes last, and only after every other image, so that its presence means the
     // set is whole. Without it the whole set is copied; with it only the images that went
@@ -78,10 +91,10 @@ bool copy_image_set(const std::string& from_folder, const std::string& to_folder
     for (const char* name : gif_image_names) {
         std::string destination = to_folder + separator + name;
         if (name == std::string(MARKER_IMAGE) || (!whole_set && file_exists(destination))) continue;
-        note(copy_file_quietly(from_folder + separator + name, destination));
+        note(copy_file_quietly(from_folder + separator + name, destination, messages));
     }
     if (whole_set && failures == 0)
-        note(copy_file_quietly(from_folder + separator + MARKER_IMAGE, marker));
+        note(copy_file_quietly(from_folder + separator + MARKER_IMAGE, marker, messages));
     else if (whole_set)
         ++failures; // the marker, held back
     if (failures > 0) show_attention(image_set_message(first_failure, failures - 1));

@@ -26,7 +26,10 @@ void prepare_image_folder();
 // marker "bbl.gif" is missing there, the marker last, else only the images that are missing.
 // The failures make one message, the first with the count of the others; returns whether
 // every image needed was copied.
-bool copy_image_set(const std::string& from_folder, const std::string& to_folder);
+// The editor's messages keep their texts; the renderer's name the cause of each failure.
+enum class Messages { EDITOR, CAUSES };
+bool copy_image_set(const std::string& from_folder, const std::string& to_folder,
+                    Messages messages = Messages::EDITOR);
 // "ERROR: File gifs/bbm.gif not found (and 60 more images)": the first failure's message, and
 // how many more images failed.
 std::string image_set_message(const std::string& first_failure, int more);

@@ -43,7 +43,8 @@ struct RenderRun {
 
 // Runs the renderer in the folder; `prepare` runs in the child just before the program starts.
 RenderRun render_in(const std::string& folder, const std::vector<std::string>& args,
-                    const std::function<void()>& prepare = nullptr) {
+                    const std::function<void()>& prepare = nullptr,
+                    const std::string& program = RENDERER) {
     test::TempDir capture;
     std::string err_path = capture.file("err");
     pid_t pid = fork();
@@ -52,10 +53,10 @@ RenderRun render_in(const std::string& folder, const std::vector<std::string>& a
         if (err < 0 || chdir(folder.c_str()) != 0) _exit(127);
         dup2(err, 2);
         if (prepare) prepare();
-        std::vector<char*> argv{const_cast<char*>(RENDERER.c_str())};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(RENDERER.c_str(), argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int wstatus = 0;
@@ -64,6 +65,28 @@ RenderRun render_in(const std::string& folder, const std::vector<std::string>& a
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     run.err = test::read_file(err_path);
     return run;
+}
+
+// Images of some size, so that a kill can land inside a copy.
+std::vector<std::string> stand_in_images() {
+    std::vector<std::string> images(GIF_IMAGE_COUNT);
+    for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
+        images[n] = std::string(20000, char('A' + n % 26)) + std::to_string(n);
+    return images;
+}
+
+// A copy of the renderer in a folder of the temporary folder, with the image set beside it as
+// a build lays it out; returns the program's path.
+std::string program_with_images(const test::TempDir& d) {
+    std::string folder = d.file("program"), program = folder + "/veziroza-render";
+    mkdir(folder.c_str(), 0755);
+    mkdir((folder + "/gifs").c_str(), 0755);
+    test::write_file(program, test::read_file(RENDERER));
+    chmod(program.c_str(), 0755);
+    const std::vector<std::string> images = stand_in_images();
+    for (int n = 0; n < GIF_IMAGE_COUNT; ++n)
+        test::write_file(folder + "/gifs/" + gif_image_names[n], images[n]);
+    return program;
 }
 
 TEST(HostileInput, EndlessOrHugeFilesFailQuicklyInLittleMemory) {
@@ -121,6 +144,62 @@ TEST(Collisions, OutputsOverOneFileOrOverTheInputAreRefusedBeforeAnythingIsWritt
         EXPECT_EQ(test::read_file(d.file("diag.zar")), diagram);
         EXPECT_FALSE(test::exists(d.file("new.zar")));
     }
+}
+
+// The renderer says why a file could not be read or written; the editor keeps its own texts.
+TEST(Messages, NameTheCause) {
+    test::TempDir d;
+    const std::string program = program_with_images(d);
+    test::write_file(d.file("locked.zar"), "x");
+    chmod(d.file("locked.zar").c_str(), 0444);
+    test::write_file(d.file("secret.zar"), "x");
+    chmod(d.file("secret.zar").c_str(), 0000);
+    ASSERT_EQ(mkfifo(d.file("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(d.file("small").c_str(), 0777), 0);
+    chmod(d.path().c_str(), 0777);
+    struct Case {
+        std::vector<std::string> args;
+        bool unprivileged;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--typical", "--zar", "locked.zar"}, true, "cannot write locked.zar: Permission denied"},
+        {{"secret.zar", "--zar", "out.zar"}, true, "cannot read secret.zar: Permission denied"},
+        {{"--typical", "--zar", "none/out.zar"},
+         false,
+         "cannot write none/out.zar: No such file or directory"},
+        {{"--typical", "--zar", "pipe"}, false, "cannot write pipe: No such device or address"},
+        {{"--typical", "--bmp", "small/out.bmp"},
+         false,
+         "cannot write small/out.bmp: No space left on device"},
+        {{"--typical", "--htm", "small/page.htm"},
+         false,
+         "cannot write small/gifs/bbm.gif: No space left on device (and 60 more images)"},
+    };
+    int status = test::run_in_child([&] {
+        // A tiny tmpfs for a full disk, in a mount namespace of this child's own.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+            return 77;
+        if (mount("tmpfs", d.file("small").c_str(), "tmpfs", 0, "size=16k,mode=0777") != 0)
+            return 77;
+        int failures = 0;
+        for (const Case& c : cases) {
+            RenderRun run = render_in(
+                d.path(), c.args,
+                [&] {
+                    if (c.unprivileged) test::become_unprivileged();
+                },
+                program);
+            if (run.status != 1 || run.err.find(c.message) == std::string::npos) {
+                std::fprintf(stderr, "%s: %s", c.args.back().c_str(), run.err.c_str());
+                ++failures;
+            }
+        }
+        return failures;
+    });
+    if (status == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0) << "runs without the cause named";
+    EXPECT_EQ(test::read_file(d.file("locked.zar")), "x");
 }
 
 // The full device is made on a tmpfs of a private mount namespace, never in the machine's /dev.
@@ -207,17 +286,8 @@ int wait_for(pid_t pid) {
 // image set.
 TEST(Interrupted, SavesNeverLeaveAPartialFileAndTheNextRunCompletesTheImageSet) {
     test::TempDir d;
-    std::string program_folder = d.file("program"), program = program_folder + "/veziroza-render";
-    ASSERT_EQ(mkdir(program_folder.c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((program_folder + "/gifs").c_str(), 0755), 0);
-    test::write_file(program, test::read_file(RENDERER));
-    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
-    std::vector<std::string> images(GIF_IMAGE_COUNT);
-    for (int n = 0; n < GIF_IMAGE_COUNT; ++n) {
-        // Images of some size, so that a kill can land inside a copy.
-        images[n] = std::string(20000, char('A' + n % 26)) + std::to_string(n);
-        test::write_file(program_folder + "/gifs/" + gif_image_names[n], images[n]);
-    }
+    const std::string program = program_with_images(d);
+    const std::vector<std::string> images = stand_in_images();
     const std::vector<std::string> args = {"--typical", "--coords", "--zar", "out.zar",
                                            "--bmp",     "out.bmp",  "--htm", "out.htm"};
     const char* const outputs[] = {"out.zar", "out.bmp", "out.htm"};
