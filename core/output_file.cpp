@@ -143,6 +143,14 @@ OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
     open_temporary(replaced_, exists ? &st : nullptr);
 }
 
+bool OutputFile::adopt(int fd) {
+    stream_ = fdopen(fd, "wb");
+    if (stream_) return true;
+    fail(errno);
+    close(fd);
+    return false;
+}
+
 bool OutputFile::open_in_place(const std::string& path) {
     // Without O_NONBLOCK a FIFO that nobody reads would hang the open.
     int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -151,13 +159,7 @@ bool OutputFile::open_in_place(const std::string& path) {
         return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    stream_ = fdopen(fd, "wb");
-    if (!stream_) {
-        fail(errno);
-        close(fd);
-        return false;
-    }
-    return true;
+    return adopt(fd);
 }
 
 bool OutputFile::open_temporary(const std::string& path, const struct stat* old) {
@@ -192,13 +194,7 @@ bool OutputFile::open_temporary(const std::string& path, const struct stat* old)
         umask(mask);
         fchmod(fd, 0666 & ~mask);
     }
-    stream_ = fdopen(fd, "wb");
-    if (!stream_) {
-        fail(errno);
-        close(fd);
-        return false;
-    }
-    return true;
+    return adopt(fd);
 }
 
 OutputFile::~OutputFile() {

@@ -38,6 +38,8 @@ class OutputFile {
   private:
     void fail(int error);
     bool open_in_place(const std::string& path);
+    // Writes through the open descriptor from now on.
+    bool adopt(int fd);
     bool open_temporary(const std::string& path, const struct stat* old);
     std::string target_;
     std::string replaced_; // the file the rename replaces: the target with its symlinks followed

@@ -75,39 +75,69 @@ bool copy_file(const std::string& source, const std::string& destination) {
     return failure.empty();
 }
 
-bool copy_image_set(const std::string& from_folder, const std::string& to_folder,
-                    Messages messages) {
+namespace {
+
+// What one save could not do, held so that the save shows it as one message.
+struct Failures {
+    std::string first;
+    int count = 0;
+    bool all_images = true;
+    void note(const std::string& failure, bool image) {
+        if (failure.empty()) return;
+        if (count++ == 0)
+            first = failure;
+        else
+            all_images = all_images && image;
+    }
+    // The first failure's message and how many more failed.
+    std::string message() const {
+        int more = count - 1;
+        if (more == 0) return first;
+        std::string text = first;
+        bool line_end = !text.empty() && text.back() == '\n';
+        if (line_end) text.pop_back();
+        const char* what = all_images ? " more image" : " more file";
+        text += " (and " + std::to_string(more) + what + (more == 1 ? ")" : "s)");
+        return line_end ? text + "\n" : text;
+    }
+};
+
+Failures pending_save_failures;
+
+// The marker goes last, and only after every other image, so that its presence means the set
+// is whole. Without it the whole set is copied; with it only the images that went missing.
+void copy_image_set_into(const std::string& from_folder, const std::string& to_folder,
+                         Messages messages, Failures& failures) {
     make_folder(to_folder);
-    // The marker goes last, and only after every other image, so that its presence means the
-    // set is whole. Without it the whole set is copied; with it only the images that went
-    // missing.
     std::string marker = to_folder + separator + MARKER_IMAGE;
     bool whole_set = !file_exists(marker);
-    std::string first_failure;
-    int failures = 0;
-    auto note = [&](const std::string& failure) {
-        if (!failure.empty() && failures++ == 0) first_failure = failure;
-    };
+    const int before = failures.count;
     for (const char* name : gif_image_names) {
         std::string destination = to_folder + separator + name;
         if (name == std::string(MARKER_IMAGE) || (!whole_set && file_exists(destination))) continue;
-        note(copy_file_quietly(from_folder + separator + name, destination, messages));
+        failures.note(copy_file_quietly(from_folder + separator + name, destination, messages),
+                      true);
     }
-    if (whole_set && failures == 0)
-        note(copy_file_quietly(from_folder + separator + MARKER_IMAGE, marker, messages));
+    if (whole_set && failures.count == before)
+        failures.note(copy_file_quietly(from_folder + separator + MARKER_IMAGE, marker, messages),
+                      true);
     else if (whole_set)
-        ++failures; // the marker, held back
-    if (failures > 0) show_attention(image_set_message(first_failure, failures - 1));
-    return failures == 0;
+        failures.note("the marker, held back", true);
 }
 
-std::string image_set_message(const std::string& first_failure, int more) {
-    if (more == 0) return first_failure;
-    std::string text = first_failure;
-    bool line_end = !text.empty() && text.back() == '\n';
-    if (line_end) text.pop_back();
-    text += " (and " + std::to_string(more) + (more == 1 ? " more image)" : " more images)");
-    return line_end ? text + "\n" : text;
+} // namespace
+
+bool copy_image_set(const std::string& from_folder, const std::string& to_folder,
+                    Messages messages) {
+    Failures failures;
+    copy_image_set_into(from_folder, to_folder, messages, failures);
+    if (failures.count > 0) show_attention(failures.message());
+    return failures.count == 0;
+}
+
+void report_save_failures() {
+    if (pending_save_failures.count > 0) show_attention(pending_save_failures.message());
+    pending_save_failures = Failures{};
 }
 
 bool image_set_is_whole(const std::string& folder) {
@@ -117,7 +147,9 @@ bool image_set_is_whole(const std::string& folder) {
 }
 
 void prepare_image_folder() {
-    copy_image_set(data_path("gifs"), output_folder_path() + separator + "gifs");
+    // Held with the save's other failures, to be shown with them as one message.
+    copy_image_set_into(data_path("gifs"), output_folder_path() + separator + "gifs",
+                        Messages::EDITOR, pending_save_failures);
 }
 
 bool needs_image_set(const std::vector<const OutputFormat*>& formats) {
@@ -130,7 +162,8 @@ void write_outputs_with(int show_coordinates) {
     for (const OutputFormat* format : save_formats(diagram.save_format))
         if (format->save_path &&
             !write_output(*format, *format->save_path, diagram, show_coordinates))
-            show_attention(couldnt_create_message(*format->save_path));
+            pending_save_failures.note(couldnt_create_message(*format->save_path), false);
+    report_save_failures();
 }
 
 void write_outputs() {
@@ -145,6 +178,7 @@ SaveQuestions prepare_save(const std::string& entry_text) {
         return {};
     }
     diagram.diagram_name = name;
+    pending_save_failures = Failures{};
     make_folder(output_folder_path());
     build_output_paths();
     if (needs_image_set(save_formats(diagram.save_format))) prepare_image_folder();

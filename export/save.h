@@ -20,19 +20,21 @@ std::string output_folder_path();
 // Builds the three output paths from output_folder and diagram_name.
 void build_output_paths();
 
-// Makes the output's image folder and fills in the program's image set there.
+// Makes the output's image folder and fills in the program's image set there; what fails is
+// held for report_save_failures.
 void prepare_image_folder();
 // Copies the image set from one folder to another (made if missing): the whole set while its
 // marker "bbl.gif" is missing there, the marker last, else only the images that are missing.
 // The failures make one message, the first with the count of the others; returns whether
-// every image needed was copied.
-// The editor's messages keep their texts; the renderer's name the cause of each failure.
+// every image needed was copied. The editor's messages keep their texts; the renderer's name
+// the cause of each failure.
 enum class Messages { EDITOR, CAUSES };
 bool copy_image_set(const std::string& from_folder, const std::string& to_folder,
                     Messages messages = Messages::EDITOR);
-// "ERROR: File gifs/bbm.gif not found (and 60 more images)": the first failure's message, and
-// how many more images failed.
-std::string image_set_message(const std::string& first_failure, int more);
+// Shows what the save could not do so far as one message, the first failure's with how many
+// more failed ("ERROR: File gifs/bbm.gif not found (and 60 more images)"), and forgets it.
+// Writing the outputs calls it; a save whose questions are cancelled calls it then.
+void report_save_failures();
 // Whether every image of the set is in the folder.
 bool image_set_is_whole(const std::string& folder);
 // Copies one file; reports a missing source or a destination it cannot write, and returns

@@ -64,6 +64,10 @@ void show_save_file_window(const SaveQuestions& questions) {
     g_signal_connect(okay, "clicked", G_CALLBACK(on_save_file_okay), nullptr);
     g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
+    // Cancelled or closed, the save still tells what it could not do; after "Okay" the writing
+    // has told it already.
+    g_signal_connect(window, "destroy",
+                     G_CALLBACK(+[](GtkWidget*, gpointer) { report_save_failures(); }), nullptr);
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(first_focus ? first_focus : okay);
     g_object_unref(red);

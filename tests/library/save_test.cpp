@@ -146,16 +146,19 @@ TEST_F(Save, EachFormatWritesItsOutputsInOrderDiagramPicturePage) {
         {BOTH, {"d.zar", "d.bmp", "d.htm"}},
     };
     for (const auto& c : cases) {
-        // Paths in a folder that does not exist: each writer reports, in the order it runs.
+        // Paths in a folder that does not exist: one message for the save, naming the first
+        // writer that failed, the diagram file's, and how many more did.
         diagram_path = "missing/d.zar";
         picture_path = "missing/d.bmp";
         web_page_path = "missing/d.htm";
         diagram.save_format = c.format;
         link.messages.clear();
         write_outputs_with(0);
-        ASSERT_EQ(link.messages.size(), c.written.size());
-        for (std::size_t i = 0; i < c.written.size(); ++i)
-            EXPECT_EQ(link.messages[i], "ERROR: Couldnt create missing/" + c.written[i] + " (disk full?)\n");
+        const std::size_t more = c.written.size() - 1;
+        EXPECT_EQ(link.messages,
+                  std::vector<std::string>{
+                      "ERROR: Couldnt create missing/d.zar (disk full?) (and " +
+                      std::to_string(more) + (more == 1 ? " more file)\n" : " more files)\n")});
     }
 }
 

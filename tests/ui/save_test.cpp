@@ -239,6 +239,39 @@ TEST_F(Save, MissingImagesAreReportedInOneBoxAndTheSaveGoesOn) {
     }
 }
 
+// An output folder that cannot be made fails every image and every writer: still one box for
+// the save, whether it writes at once or after its questions, answered or cancelled.
+TEST_F(Save, AFolderThatCannotBeMadeGivesOneBoxPerSave) {
+    test::write_file(folder->root.file("plain"), "a file, not a folder");
+    diagram.output_folder = "plain/sub";
+    const std::string first = "ERROR: Couldnt create ../plain/sub/gifs/bbm.gif (disk full?)";
+    struct Case {
+        int mode;
+        const char* answer; // the button of "Save File", nullptr when it does not ask
+        const char* more;
+    };
+    const Case cases[] = {
+        {NO, nullptr, " (and 63 more files)"},
+        {ASK, "Okay", " (and 63 more files)"},
+        {ASK, "Cancel", " (and 60 more images)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "at once");
+        diagram.coordinates_mode = c.mode;
+        save_as("lost");
+        if (c.answer) {
+            EXPECT_TRUE(gui::windows_titled("Attention").empty()) << "held until the answer";
+            gui::press("Save File", c.answer);
+        }
+        gui::process_events();
+        std::vector<GtkWidget*> boxes = gui::windows_titled("Attention");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(gui::label_texts(boxes[0])[1], first + c.more + "\n");
+        gtk_widget_destroy(boxes[0]);
+        gui::process_events();
+    }
+}
+
 TEST_F(Save, TheCheckButtonOpensAsItWasLastLeft) {
     save_as("one");
     GtkWidget* check = coordinates_check(gui::window_titled("Save File"));
