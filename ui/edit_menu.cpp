@@ -163,7 +163,7 @@ void on_set_up_fen_changed(GtkWidget* entry, gpointer data) {
 void show_set_up_position() {
     SetUp* s = new SetUp{};
     s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    set_up_small_window(s->window, "Set Up Position", 200, 140, true);
+    set_up_small_window(s->window, "Set Up Position", 200, 140);
     g_signal_connect(s->window, "destroy", G_CALLBACK(on_set_up_destroy), s);
     gtk_container_set_border_width(GTK_CONTAINER(s->window), 8);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 5);

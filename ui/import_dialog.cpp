@@ -226,7 +226,7 @@ void show_import_window(const std::string& path) {
     im->before = diagram;
     im->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     // Beside the main window, so the board shows the position as the choice moves.
-    set_up_small_window(im->window, "Import PGN", 560, 30, true);
+    set_up_small_window(im->window, "Import PGN", 560, 30);
     g_signal_connect(im->window, "destroy", G_CALLBACK(on_import_destroy), im);
     gtk_container_set_border_width(GTK_CONTAINER(im->window), 8);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 5);

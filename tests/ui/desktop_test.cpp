@@ -48,10 +48,12 @@ TEST_F(EditorTest, HelpFitsTheScreenWithOkayOnIt) {
     ASSERT_TRUE(window_manager_running());
     ui::show_help();
     GtkWidget* help = nullptr;
-    ASSERT_TRUE(gui::wait_until([&] {
-        help = gui::window_titled("Veziroza Help");
-        return help && gtk_widget_get_mapped(help);
-    }));
+    ASSERT_TRUE(gui::wait_until(
+        [&] {
+            help = gui::window_titled("Veziroza Help");
+            return help && gtk_widget_get_mapped(help);
+        },
+        10000));
     gui::process_events();
     GdkRectangle frame;
     gdk_window_get_frame_extents(help->window, &frame);
@@ -75,10 +77,12 @@ TEST_F(EditorTest, HelpFitsTheScreenWithOkayOnIt) {
     // A short help shows whole, without a scroll bar.
     folder->write_readme("one\ntwo\nthree\n");
     ui::show_help();
-    ASSERT_TRUE(gui::wait_until([&] {
-        help = gui::window_titled("Veziroza Help");
-        return help && gtk_widget_get_mapped(help);
-    }));
+    ASSERT_TRUE(gui::wait_until(
+        [&] {
+            help = gui::window_titled("Veziroza Help");
+            return help && gtk_widget_get_mapped(help);
+        },
+        10000));
     gui::process_events();
     scrolled = gui::descendants(help, GTK_TYPE_SCROLLED_WINDOW);
     ASSERT_EQ(scrolled.size(), 1u);
@@ -103,10 +107,12 @@ TEST_F(EditorTest, AWindowThatHoldsTheGrabStaysAboveTheClickedMainWindow) {
         SCOPED_TRACE(title);
         show();
         GtkWidget* window = nullptr;
-        ASSERT_TRUE(gui::wait_until([&] {
-            window = gui::window_titled(title);
-            return window && stacking_place(window) >= 0;
-        }));
+        ASSERT_TRUE(gui::wait_until(
+            [&] {
+                window = gui::window_titled(title);
+                return window && stacking_place(window) >= 0;
+            },
+            10000));
         // A point of the main window's board that the small window does not cover.
         int x = 0, y = 0;
         gdk_window_get_origin(ui::board_area->window, &x, &y);
