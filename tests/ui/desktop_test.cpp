@@ -103,9 +103,10 @@ TEST_F(EditorTest, AWindowThatHoldsTheGrabStaysAboveTheClickedMainWindow) {
         {"Set Preferences", ui::show_preferences_dialog},
         {"About Veziroza", ui::show_about},
     };
-    for (const auto& [title, show] : windows) {
+    for (const auto& entry : windows) {
+        const char* title = entry.first; // a plain name: lambdas cannot capture bindings
         SCOPED_TRACE(title);
-        show();
+        entry.second();
         GtkWidget* window = nullptr;
         ASSERT_TRUE(gui::wait_until(
             [&] {
