@@ -249,19 +249,24 @@ TEST(ReplacingATarget, RespectsWhatTheTargetIs) {
             ASSERT_EQ(pipe(pipe_back), 0);
             reader = fork();
             if (reader == 0) {
-                std::string got = test::read_file(d.file("t"));
+                // Open without waiting for a writer, say so, then gather what comes.
+                int fd = open(d.file("t").c_str(), O_RDONLY | O_NONBLOCK);
+                if (fd < 0 || write(pipe_back[1], "r", 1) != 1) _exit(1);
+                std::string got;
+                char buffer[16];
+                for (int i = 0; i < 10000 && got.size() < 3; ++i) {
+                    ssize_t n = read(fd, buffer, sizeof buffer);
+                    if (n > 0)
+                        got.append(buffer, std::size_t(n));
+                    else
+                        usleep(1000);
+                }
                 _exit(write(pipe_back[1], got.data(), got.size()) == ssize_t(got.size()) ? 0 : 1);
             }
             close(pipe_back[1]);
             // The writer opens without blocking, so it must find the reader there already.
-            while (true) {
-                int probe = open(d.file("t").c_str(), O_WRONLY | O_NONBLOCK);
-                if (probe >= 0) {
-                    close(probe);
-                    break;
-                }
-                usleep(1000);
-            }
+            char ready = 0;
+            ASSERT_EQ(read(pipe_back[0], &ready, 1), 1);
         }
         EXPECT_TRUE(write_file_whole(d.file("t"), "new"));
         if (fifo) {
