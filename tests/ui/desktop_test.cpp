@@ -54,9 +54,14 @@ TEST_F(EditorTest, HelpFitsTheScreenWithOkayOnIt) {
             return help && gtk_widget_get_mapped(help);
         },
         10000));
-    gui::process_events();
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(help->window, &frame);
+    // Mapped first, then framed and given its size by the window manager.
+    GdkRectangle frame{};
+    ASSERT_TRUE(gui::wait_until(
+        [&] {
+            gdk_window_get_frame_extents(help->window, &frame);
+            return frame.height >= help->allocation.height && help->allocation.height > 1;
+        },
+        10000));
     EXPECT_GE(frame.y, 0);
     EXPECT_LE(frame.y + frame.height, 768) << "the window reaches below the screen";
     GtkWidget* okay = gui::button_labelled(help, "Okay");
