@@ -82,7 +82,7 @@ void on_overwrite_okay(GtkWidget*, gpointer) {
 void ask_overwrite() {
     GtkStyle* red = coloured_style(0xFFFF, 0, 0);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    set_up_small_window(window, "Export File", 375, 140, true);
+    set_up_small_window(window, "Export File", 375, 140);
     gtk_container_set_border_width(GTK_CONTAINER(window), 4);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);
@@ -166,7 +166,7 @@ bool write_export() {
 void show_export_dialog() {
     ExportWindow* w = new ExportWindow{};
     w->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    set_up_small_window(w->window, "Export Diagram", 200, 140, true);
+    set_up_small_window(w->window, "Export Diagram", 200, 140);
     gtk_container_set_border_width(GTK_CONTAINER(w->window), 4);
     g_signal_connect(w->window, "destroy", G_CALLBACK(on_export_window_destroy), w);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 5);
