@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Makes the README's pictures from the real programs, so they can be made again whenever the
+# program's looks change: the editor with a diagram open, photographed on a virtual X display,
+# and the same diagram as the renderer writes it for print (and as PNG and SVG when the
+# renderer writes those). Writes assets/readme/*.
+#   bash scripts/readme_pictures.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+out=assets/readme
+
+bash scripts/build.sh >/dev/null
+# ImageMagick photographs the window and turns the BMP into PNG.
+if ! command -v import >/dev/null || ! command -v convert >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
+  else
+    echo "readme_pictures: install ImageMagick first: sudo apt-get install -y imagemagick"
+    exit 1
+  fi
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+editor_pid=""
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A program folder of its own, so no preferences or outputs of the user's are touched.
+cp -r dist/veziroza "$work/veziroza"
+render=$work/veziroza/veziroza-render
+# The diagram: the queen, backed by the bishop, takes on f7.
+diagram=(--fen "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4"
+  --arrow h5f7 --coords --theme 0)
+"$render" "${diagram[@]}" --zar "$work/example.zar" --bmp "$work/print.bmp"
+# PNG without the time chunks ImageMagick would add, so that an unchanged picture stays the same.
+png() { convert "$1" -strip -define png:exclude-chunks=date,time "$2"; }
+mkdir -p "$out"
+png "$work/print.bmp" "$out/diagram-print.png"
+# The renderer's own PNG and SVG, where it writes them.
+help=$("$render" --help)
+for format in png svg; do
+  rm -f "$out/diagram.$format"
+  if grep -q -- "--$format " <<<"$help"; then
+    "$render" "${diagram[@]}" "--$format" "$out/diagram.$format"
+  fi
+done
+
+# The editor on a display of its own, started with the diagram file.
+for n in $(seq 150 200); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  break
+done
+# The editor takes its first theme from the clock (seconds modulo 8) and keeps it in the
+# palette; starting at the beginning of such a second gives the diagram's theme 0 throughout.
+while [ $(($(date +%s) % 8)) -ne 7 ]; do sleep 0.1; done
+while [ $(($(date +%s) % 8)) -ne 0 ]; do sleep 0.01; done
+HOME=$work "$work/veziroza/veziroza" "$work/example.zar" &
+editor_pid=$!
+id=""
+for _ in $(seq 100); do
+  id=$(xdotool search --name '^Veziroza: ' 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+  sleep 0.1
+done
+[ -n "$id" ] || { echo "readme_pictures: the editor did not start"; exit 1; }
+sleep 1 # the board is drawn once the window is shown
+import -window "$id" "$work/editor.png"
+png "$work/editor.png" "$out/editor.png"
+ls -l "$out"
