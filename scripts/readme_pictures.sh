@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real programs, so they can be made again whenever the
 # program's looks change: the editor with a diagram open, photographed on a virtual X display,
-# and the same diagram as the renderer writes it for print (and as PNG and SVG when the
-# renderer writes those). Writes assets/readme/*.
+# and the same diagram as the renderer writes it for print and as a colour drawing (SVG, or PNG,
+# when the renderer writes them). Writes assets/readme/*.
 #   bash scripts/readme_pictures.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,12 +41,13 @@ diagram=(--fen "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 
 png() { convert "$1" -strip -define png:exclude-chunks=date,time "$2"; }
 mkdir -p "$out"
 png "$work/print.bmp" "$out/diagram-print.png"
-# The renderer's own PNG and SVG, where it writes them.
+# The colour drawing as the renderer writes it: SVG, else PNG, where it writes them.
 help=$("$render" --help)
-for format in png svg; do
-  rm -f "$out/diagram.$format"
+rm -f "$out/diagram.svg" "$out/diagram.png"
+for format in svg png; do
   if grep -q -- "--$format " <<<"$help"; then
     "$render" "${diagram[@]}" "--$format" "$out/diagram.$format"
+    break
   fi
 done
 
