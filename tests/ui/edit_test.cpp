@@ -53,11 +53,12 @@ std::string clipboard_text() {
 }
 
 // xclip stays in the background to serve the text until another program owns the clipboard;
-// it is there once the clipboard reads back the text.
-void set_clipboard(const std::string& text) {
+// it is there once the clipboard reads back the text. Its first process ends before the one left
+// in the background has taken the clipboard, which on a busy machine can be seconds later.
+bool set_clipboard(const std::string& text) {
     gui::run_while_serving("printf %s '" + text +
                            "' | xclip -selection clipboard -i >/dev/null 2>&1");
-    for (int i = 0; i < 50 && clipboard_text() != text; ++i) g_usleep(20000);
+    return gui::wait_until([&] { return clipboard_text() == text; }, 20000);
 }
 
 // Takes the clipboard back, so the xclip left serving it ends.
@@ -174,14 +175,14 @@ TEST_F(EditorTest, PastePositionTakesAFenOrAGameAndRefusesTheRestWithItsReason) 
     clear_board();
     ui::record_undo_step();
     const Snapshot empty(diagram);
-    set_clipboard("8/8/8/4k3/8/8/4P3/4K3 b - - 0 1");
+    ASSERT_TRUE(set_clipboard("8/8/8/4k3/8/8/4P3/4K3 b - - 0 1"));
     ASSERT_TRUE(keys(GDK_v, GDK_CONTROL_MASK));
     ASSERT_TRUE(gui::wait_until([] { return diagram.side_to_move == BLACK_TO_MOVE; }));
     EXPECT_EQ(diagram_fen(diagram), "8/8/8/4k3/8/8/4P3/4K3 b - - 0 1");
     menu("/Edit/Undo");
     EXPECT_TRUE(Snapshot(diagram) == empty);
 
-    set_clipboard("[Event \"x\"]\n1. e4 e5 2. Nf3 {[%cal Gf3e5]} *");
+    ASSERT_TRUE(set_clipboard("[Event \"x\"]\n1. e4 e5 2. Nf3 {[%cal Gf3e5]} *"));
     menu("/Edit/Paste Position");
     ASSERT_TRUE(gui::wait_until([] { return diagram.arrow_count == 1; }));
     EXPECT_EQ(diagram_fen(diagram),
@@ -199,7 +200,7 @@ TEST_F(EditorTest, PastePositionTakesAFenOrAGameAndRefusesTheRestWithItsReason) 
                             "position"},
     };
     for (const auto& c : bad) {
-        set_clipboard(c.text);
+        ASSERT_TRUE(set_clipboard(c.text)) << c.text;
         menu("/Edit/Paste Position");
         ASSERT_TRUE(gui::wait_until([] { return gui::window_titled("Attention") != nullptr; }))
             << c.text;
