@@ -36,14 +36,19 @@ fi
 
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$logs/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    break
-  done
+  # The server takes the first free display itself and writes its number once it accepts
+  # clients: a number picked here could be taken by another run starting at the same moment,
+  # and the two runs' GUI tests would then share one screen and one clipboard.
+  rm -f "$logs/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/xvfb.display" \
+    >"$logs/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 300); do [ -s "$logs/xvfb.display" ] && break; sleep 0.1; done
+  if [ -s "$logs/xvfb.display" ]; then
+    export DISPLAY=":$(head -n 1 "$logs/xvfb.display")"
+  else
+    echo "test: Xvfb did not start"; cat "$logs/xvfb.log"
+  fi
 fi
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 
