@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "core/file_batch.h"
+#include "core/output_file.h"
 #include "export/outputs.h"
 #include "export/save.h"
 #include "files/diagram_position.h"
@@ -350,6 +351,53 @@ Diagram diagram_of(const BatchPosition& position, const Diagram& base) {
     return d;
 }
 
+SheetEntry sheet_entry_of(const BatchPosition& position, const Diagram& diagram) {
+    SheetEntry e;
+    e.diagram = diagram;
+    // The caption says who moves; the board keeps its square.
+    e.diagram.side_to_move = NO_SIDE;
+    e.number = std::to_string(position.number) + ".";
+    e.heading = e.number;
+    if (position.side_known)
+        e.heading += position.position.side == chess::WHITE ? " White to move" : " Black to move";
+    if (!position.comment.empty()) {
+        e.caption = position.comment;
+    } else if (!position.id.empty()) {
+        e.caption = position.id;
+    } else if (position.game) {
+        const std::string year = position.date.substr(0, 4);
+        e.caption = position.white + " \u2013 " + position.black;
+        if (year.size() == 4 && year.find_first_not_of("0123456789") == std::string::npos)
+            e.caption += ", " + year;
+    }
+    e.solution = position.solution;
+    return e;
+}
+
+namespace {
+
+// Writes the worksheet of the positions that were read; false, said why, when it cannot.
+bool write_sheet(const BatchSettings& settings, const std::vector<BatchPosition>& positions) {
+    std::vector<SheetEntry> entries;
+    entries.reserve(positions.size());
+    for (const BatchPosition& p : positions) {
+        Diagram d = diagram_of(p, settings.base);
+        std::string reason;
+        if (settings.finish && !settings.finish(d, reason)) continue; // reported with the files
+        entries.push_back(sheet_entry_of(p, d));
+    }
+    SheetLayout layout = settings.sheet_layout;
+    layout.show_coordinates = settings.show_coordinates;
+    const std::string pdf = sheet_pdf_bytes(entries, layout);
+    if (pdf.empty() || !write_file_whole(settings.sheet, pdf)) {
+        std::fprintf(stderr, "%s: %s", PROGRAM, couldnt_create_message(settings.sheet).c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int run_batch(const BatchSettings& settings) {
     const auto start = std::chrono::steady_clock::now();
     struct stat st;
@@ -520,6 +568,9 @@ int run_batch(const BatchSettings& settings) {
     }
     if (!worker_trouble.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, worker_trouble.c_str());
     failed = failed || bad > 0 || !worker_trouble.empty();
+
+    if (!settings.sheet.empty() && !interrupted && !write_sheet(settings, input.positions))
+        failed = true;
 
     const double seconds = seconds_since(start);
     auto count = [](std::size_t n, const char* one, const char* many) {

@@ -4,6 +4,7 @@
 
 #include "cli/batch_input.h"
 #include "core/diagram.h"
+#include "export/sheet.h"
 
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ struct BatchSettings {
     std::function<bool(Diagram&, std::string&)> finish;
     // The program's image set, copied beside web pages.
     std::string image_source;
+    // --sheet FILE.pdf: the positions on the pages of one worksheet as well.
+    std::string sheet;
+    SheetLayout sheet_layout;
 };
 
 // What is wrong with a --name pattern; empty when it is good.
@@ -42,6 +46,10 @@ std::vector<std::string> unique_names(const std::string& pattern,
 // The diagram of a position: the base's settings with the position's pieces, side to move and
 // the game's arrows that the editor draws.
 Diagram diagram_of(const BatchPosition& position, const Diagram& base);
+
+// The entry of a position on a worksheet: its diagram, "12. White to move", the EPD comment or
+// id or the game's players and year, and the solution.
+SheetEntry sheet_entry_of(const BatchPosition& position, const Diagram& diagram);
 
 // Runs the batch; messages and progress go to standard error. Returns the exit status: 0 all
 // written, 1 a position or file failed, 130 interrupted.

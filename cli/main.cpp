@@ -93,6 +93,13 @@ constexpr const char USAGE_TAIL[] =
     "                         gets -2, -3, ...\n"
     "  -j N, --jobs N         positions rendered at once (default: one per core)\n"
     "  --keep                 keep files that exist already, so an interrupted run resumes\n"
+    "  --sheet FILE.pdf       a worksheet of the positions: diagrams with their captions on\n"
+    "                         pages, numbered; the files of the positions only with --formats\n"
+    "  --paper a4|letter      the worksheet's paper (default a4)\n"
+    "  --grid CxR             diagrams across and down a page, such as 1x1, 2x2, 3x4 (default\n"
+    "                         2x3)\n"
+    "  --solutions            pages of solutions after the diagrams (EPD bm or pv, or the\n"
+    "                         game's moves after the position)\n"
     "  The options of one diagram (--coords, --flip, --side, --theme, --size, --style, --px,\n"
     "  --pt, --arrow, --dot, --cross) apply to every position.\n"
     "  --help                 show this text\n"
@@ -181,12 +188,16 @@ struct Options {
     int png_pixels = DEFAULT_PNG_PIXELS;
     int vector_points = DEFAULT_VECTOR_POINTS;
     VectorStyle style = VectorStyle::COLOUR;
+    bool style_given = false;
     std::vector<Marker> markers;
     std::vector<ArrowSquares> arrows;
     bool fen_out = false;
     // A batch: the file of positions and how its files are made.
     std::string batch;
     std::string formats = "bmp";
+    bool formats_given = false;
+    std::string sheet;
+    SheetLayout sheet_layout;
     std::string out_dir = ".";
     std::string name_pattern = "%04n";
     int jobs = 0;
@@ -242,6 +253,17 @@ int parse_count(const std::string& text, const std::string& option, int low) {
         text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < low)
         throw UsageError{option + " " + text + ": expected a number from " + std::to_string(low)};
     return std::stoi(text);
+}
+
+// "2x3": columns by rows of diagrams on a page.
+void parse_grid(const std::string& text, SheetLayout& layout) {
+    const std::string::size_type x = text.find('x');
+    if (x == std::string::npos) throw UsageError{"--grid " + text + ": expected such as 2x3"};
+    layout.columns = parse_count(text.substr(0, x), "--grid", 1);
+    layout.rows = parse_count(text.substr(x + 1), "--grid", 1);
+    if (layout.columns > MAX_SHEET_COLUMNS || layout.rows > MAX_SHEET_ROWS)
+        throw UsageError{"--grid " + text + ": at most " + std::to_string(MAX_SHEET_COLUMNS) + "x" +
+                         std::to_string(MAX_SHEET_ROWS)};
 }
 
 void parse_move(const std::string& text, Options& o) {
@@ -356,7 +378,8 @@ Options parse_options(int argc, char** argv) {
             if (has_inline) throw UsageError{name + " takes no value"};
         };
 
-        for (const char* batch_only : {"--formats", "--out-dir", "--name", "--jobs", "--keep"})
+        for (const char* batch_only : {"--formats", "--out-dir", "--name", "--jobs", "--keep",
+                                       "--sheet", "--paper", "--grid", "--solutions"})
             if (name == batch_only && o.batch_only_option.empty()) o.batch_only_option = name;
         // -j N and -jN, the usual spelling of the number of jobs.
         if (name.compare(0, 2, "-j") == 0 && name.compare(0, 2, "--") != 0) {
@@ -373,6 +396,17 @@ Options parse_options(int argc, char** argv) {
             if (o.batch.empty()) throw UsageError{"--batch needs a file name"};
         } else if (name == "--formats") {
             o.formats = value();
+            o.formats_given = true;
+        } else if (name == "--sheet") {
+            o.sheet = value();
+            if (o.sheet.empty()) throw UsageError{"--sheet needs a file name"};
+        } else if (name == "--paper") {
+            const std::string paper = value();
+            if (paper != "a4" && paper != "letter")
+                throw UsageError{"--paper " + paper + ": the paper is a4 or letter"};
+            o.sheet_layout.paper = paper == "a4" ? Paper::A4 : Paper::LETTER;
+        } else if (name == "--grid") {
+            parse_grid(value(), o.sheet_layout);
         } else if (name == "--out-dir") {
             o.out_dir = value();
             if (o.out_dir.empty()) throw UsageError{"--out-dir needs a folder"};
@@ -408,6 +442,7 @@ Options parse_options(int argc, char** argv) {
             o.vector_points = parse_picture_side(name, value(), MIN_VECTOR_SIDE, MAX_VECTOR_POINTS);
         } else if (name == "--style") {
             o.style = parse_style(value());
+            o.style_given = true;
         } else if (name == "--arrow") {
             o.arrows.push_back(parse_arrow(value()));
         } else if (name == "--dot") {
@@ -432,6 +467,8 @@ Options parse_options(int argc, char** argv) {
                 o.fen_out = true;
             else if (name == "--keep")
                 o.keep = true;
+            else if (name == "--solutions")
+                o.sheet_layout.solutions = true;
             else if (name == "--help")
                 o.help = true;
             else if (name == "--version")
@@ -623,7 +660,12 @@ std::vector<const OutputFormat*> parse_formats(const std::string& list) {
 int run_batch_of(const Options& o) {
     BatchSettings settings;
     settings.input = o.batch;
-    settings.formats = parse_formats(o.formats);
+    // A worksheet alone, unless the files of the positions are asked for too.
+    if (o.sheet.empty() || o.formats_given) settings.formats = parse_formats(o.formats);
+    settings.sheet = o.sheet;
+    settings.sheet_layout = o.sheet_layout;
+    // Worksheets are printed: the print style unless another is asked for.
+    settings.sheet_layout.style = o.style_given ? o.style : VectorStyle::PRINT;
     settings.out_dir = o.out_dir;
     settings.name_pattern = o.name_pattern;
     settings.jobs = o.jobs;

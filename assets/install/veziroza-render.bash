@@ -13,6 +13,7 @@ declare -gA _veziroza_render_files=(
     [--png]=png
     [--batch]=""
     [--out-dir]=/
+    [--sheet]=pdf
 )
 # Each option that takes another value, and the words to offer for it ("" when none can be
 # offered, such as a FEN record).
@@ -31,12 +32,14 @@ declare -gA _veziroza_render_values=(
     [--dot]="@squares"
     [--cross]="@squares"
     [--formats]="zar bmp htm svg pdf png"
+    [--paper]="a4 letter"
+    [--grid]="1x1 2x2 2x3 3x4"
     [--name]=""
     [-j]=""
     [--jobs]=""
 )
 # The options that take no value.
-_veziroza_render_flags="--start --typical --empty --coords --no-coords --flip --fen-out --keep
+_veziroza_render_flags="--start --typical --empty --coords --no-coords --flip --fen-out --keep --solutions
 --help --version"
 
 # Offers the folders, and the files with extension $1 ("" for any file, "/" for folders only).

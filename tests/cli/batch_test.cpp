@@ -269,3 +269,50 @@ TEST_F(Batch, WrongCommandLinesExitTwoAndMissingFilesOne) {
 }
 
 } // namespace
+
+namespace {
+
+// What a command prints, run by the shell.
+std::string output_of(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(Batch, SheetHasPagesCaptionsAndSolutionsThatReadersRead) {
+    std::string list;
+    for (int n = 1; n <= 9; ++n)
+        list += "6k1/5ppp/8/8/8/8/5PPP/3R2K1 " + std::string(n % 3 ? "w" : "b") +
+                " - - bm Rd8#; id \"p" + std::to_string(n) + "\";" +
+                (n == 2 ? " c0 \"Back rank\";" : "") + "\n";
+    test::write_file(in_work("list.epd"), list);
+    const Outcome run = render({"--batch", "list.epd", "--sheet", "sheet.pdf", "--grid", "2x2",
+                                "--solutions", "--paper", "letter"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Only the sheet: no files of the positions without --formats.
+    EXPECT_EQ(sorted(names_in(work())), (std::vector<std::string>{"list.epd", "sheet.pdf"}));
+    const std::string pdf = in_work("sheet.pdf");
+    EXPECT_EQ(output_of("qpdf --check '" + pdf + "' >/dev/null 2>&1; echo $?"), "0\n");
+    const std::string info = output_of("pdfinfo '" + pdf + "'");
+    // Nine diagrams four to a page, then one page of solutions.
+    EXPECT_NE(info.find("Pages:           4"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+    const std::string text = output_of("pdftotext -layout '" + pdf + "' -");
+    for (const char* words :
+         {"1. White to move", "3. Black to move", "Back rank", "p9", "Solutions", "9. Rd8#"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+    // Page numbers at the foot of every page.
+    const std::string last_page = output_of("pdftotext -f 4 -l 4 '" + pdf + "' -");
+    EXPECT_NE(last_page.find("4"), std::string::npos) << last_page;
+
+    const Outcome bad = render({"--batch", "list.epd", "--sheet", "x.pdf", "--grid", "9x9"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(render({"--start", "--bmp", "x.bmp", "--solutions"}).status, 2);
+}
+
+} // namespace

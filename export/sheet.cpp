@@ -1,0 +1,260 @@
+#include "export/sheet.h"
+
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr double MM = 72.0 / 25.4;
+constexpr double MARGIN = 15 * MM; // at the sides and the top
+constexpr double FOOT = 18 * MM;   // at the bottom, with the page number in it
+constexpr double GAP = 7 * MM;     // between the cells of the grid
+constexpr double HEADING_SIZE = 10;
+constexpr double CAPTION_SIZE = 9;
+constexpr double SOLUTION_SIZE = 10;
+constexpr double TITLE_SIZE = 14;
+constexpr double LEADING = 1.35; // line pitch over font size
+constexpr const char* FONT = "DejaVu Sans";
+
+struct PageSize {
+    double width, height;
+};
+PageSize page_size(Paper paper) {
+    return paper == Paper::A4 ? PageSize{210 * MM, 297 * MM} : PageSize{8.5 * 72, 11 * 72};
+}
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void put_utf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Text cairo takes: valid UTF-8, a byte that starts no valid sequence read as Latin-1, control
+// characters as spaces.
+std::string printable(const std::string& text) {
+    std::string out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char b = s[i];
+        const int extra = b >= 0xF0 && b <= 0xF4  ? 3
+                          : b >= 0xE0 && b < 0xF0 ? 2
+                          : b >= 0xC2 && b < 0xE0 ? 1
+                                                  : 0;
+        if (extra > 0 && i + static_cast<std::size_t>(extra) < n) {
+            std::uint32_t c = b & (0x3F >> extra);
+            bool ok = true;
+            for (int k = 1; ok && k <= extra; ++k) {
+                if ((s[i + k] & 0xC0) != 0x80) ok = false;
+                c = c << 6 | (s[i + k] & 0x3F);
+            }
+            // Overlong forms, surrogates and values beyond Unicode are no text.
+            const std::uint32_t least[4] = {0, 0x80, 0x800, 0x10000};
+            if (ok && c >= least[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+                out.append(text, i, static_cast<std::size_t>(extra) + 1);
+                i += static_cast<std::size_t>(extra) + 1;
+                continue;
+            }
+        }
+        if (b < 0x20 || b == 0x7F)
+            out += ' ';
+        else
+            put_utf8(out, b);
+        ++i;
+    }
+    return out;
+}
+
+void set_font(cairo_t* cr, bool bold, double size) {
+    cairo_select_font_face(cr, FONT, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+}
+
+double text_width(cairo_t* cr, const std::string& text) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    return e.x_advance;
+}
+
+// Where the UTF-8 character before `end` starts.
+std::size_t previous_character(const std::string& text, std::size_t end) {
+    std::size_t at = end - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+// The text, cut at a character and ended with an ellipsis when it is wider than width.
+std::string fitted(cairo_t* cr, const std::string& text, double width) {
+    if (text_width(cr, text) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        cut.erase(previous_character(cut, cut.size()));
+        if (text_width(cr, cut + "\u2026") <= width) return cut + "\u2026";
+    }
+    return "";
+}
+
+void show_text_at(cairo_t* cr, const std::string& text, double x, double baseline) {
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, text.c_str());
+}
+
+void show_centred(cairo_t* cr, const std::string& text, double centre_x, double baseline) {
+    show_text_at(cr, text, centre_x - text_width(cr, text) / 2, baseline);
+}
+
+class SheetWriter {
+  public:
+    SheetWriter(cairo_t* cr, const SheetLayout& layout)
+        : cr_(cr), layout_(layout), page_(page_size(layout.paper)) {}
+
+    void diagram_pages(const std::vector<SheetEntry>& entries) {
+        const int columns = layout_.columns, rows = layout_.rows;
+        const double cell_w = (page_.width - 2 * MARGIN - (columns - 1) * GAP) / columns;
+        const double cell_h = (page_.height - MARGIN - FOOT - (rows - 1) * GAP) / rows;
+        const double caption_h = (HEADING_SIZE + CAPTION_SIZE) * LEADING + 2 * MM;
+        const double side = std::max(0.0, std::min(cell_w, cell_h - caption_h));
+        const std::size_t per_page = static_cast<std::size_t>(columns * rows);
+        for (std::size_t first = 0; first < entries.size(); first += per_page) {
+            for (std::size_t i = first; i < entries.size() && i < first + per_page; ++i) {
+                const int cell = static_cast<int>(i - first);
+                const double x = MARGIN + (cell % columns) * (cell_w + GAP);
+                const double y = MARGIN + (cell / columns) * (cell_h + GAP);
+                Diagram d = entries[i].diagram;
+                d.show_coordinates = layout_.show_coordinates;
+                cairo_save(cr_);
+                draw_vector_diagram(cr_, d, layout_.style, x + (cell_w - side) / 2, y, side, side);
+                cairo_restore(cr_);
+                cairo_set_source_rgb(cr_, 0, 0, 0);
+                const double centre = x + cell_w / 2;
+                double baseline = y + side + 2 * MM + HEADING_SIZE;
+                set_font(cr_, true, HEADING_SIZE);
+                show_centred(cr_, fitted(cr_, printable(entries[i].heading), cell_w), centre,
+                             baseline);
+                baseline += CAPTION_SIZE * LEADING;
+                set_font(cr_, false, CAPTION_SIZE);
+                show_centred(cr_, fitted(cr_, printable(entries[i].caption), cell_w), centre,
+                             baseline);
+            }
+            end_page();
+        }
+    }
+
+    void solution_pages(const std::vector<SheetEntry>& entries) {
+        const double line = SOLUTION_SIZE * LEADING;
+        double y = MARGIN + TITLE_SIZE;
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        set_font(cr_, true, TITLE_SIZE);
+        show_text_at(cr_, "Solutions", MARGIN, y);
+        y += TITLE_SIZE * 0.8;
+        // The numbers in a column as wide as the widest of them.
+        set_font(cr_, true, SOLUTION_SIZE);
+        double indent = 0;
+        for (const SheetEntry& e : entries)
+            indent = std::max(indent, text_width(cr_, printable(e.number)));
+        indent += SOLUTION_SIZE / 2;
+        const double text_w = page_.width - 2 * MARGIN - indent;
+        for (const SheetEntry& e : entries) {
+            set_font(cr_, false, SOLUTION_SIZE);
+            const std::vector<std::string> lines =
+                wrapped(printable(e.solution.empty() ? "\u2013" : e.solution), text_w);
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                if (y + line > page_.height - FOOT) {
+                    end_page();
+                    cairo_set_source_rgb(cr_, 0, 0, 0);
+                    y = MARGIN;
+                }
+                y += line;
+                if (k == 0) {
+                    set_font(cr_, true, SOLUTION_SIZE);
+                    show_text_at(cr_, printable(e.number), MARGIN, y);
+                    set_font(cr_, false, SOLUTION_SIZE);
+                }
+                show_text_at(cr_, lines[k], MARGIN + indent, y);
+            }
+        }
+        end_page();
+    }
+
+  private:
+    // Words joined into lines no wider than width; a word wider than a line stands alone, cut.
+    std::vector<std::string> wrapped(const std::string& text, double width) {
+        std::vector<std::string> lines;
+        std::string current;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t space = text.find(' ', at);
+            const std::string word = text.substr(at, space - at);
+            at = space == std::string::npos ? text.size() : space + 1;
+            if (word.empty()) continue;
+            const std::string longer = current.empty() ? word : current + ' ' + word;
+            if (current.empty() || text_width(cr_, longer) <= width) {
+                current = longer;
+            } else {
+                lines.push_back(fitted(cr_, current, width));
+                current = word;
+            }
+        }
+        lines.push_back(fitted(cr_, current, width));
+        return lines;
+    }
+
+    void end_page() {
+        ++pages_;
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        set_font(cr_, false, CAPTION_SIZE);
+        show_centred(cr_, std::to_string(pages_), page_.width / 2,
+                     page_.height - FOOT / 2 + CAPTION_SIZE / 2);
+        cairo_show_page(cr_);
+    }
+
+    cairo_t* cr_;
+    const SheetLayout& layout_;
+    PageSize page_;
+    int pages_ = 0;
+};
+
+} // namespace
+
+std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetLayout& layout) {
+    if (layout.columns < 1 || layout.columns > MAX_SHEET_COLUMNS || layout.rows < 1 ||
+        layout.rows > MAX_SHEET_ROWS)
+        return {};
+    const PageSize page = page_size(layout.paper);
+    std::string bytes;
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(append_bytes, &bytes, page.width, page.height);
+    // An empty date leaves the time stamp out, so two runs give the same file.
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Chess worksheet");
+    cairo_t* cr = cairo_create(surface);
+    SheetWriter writer(cr, layout);
+    writer.diagram_pages(entries);
+    if (layout.solutions) writer.solution_pages(entries);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok ? bytes : std::string();
+}

@@ -1,0 +1,37 @@
+// A printable worksheet: diagrams laid out in a grid on A4 or Letter pages, each with its caption
+// below, page numbers at the foot, and optional pages of solutions after them; one PDF, drawn with
+// the vector drawing of a diagram, so every piece figure is held in the file once however many
+// diagrams show it.
+#pragma once
+
+#include "core/diagram.h"
+#include "export/vector/vector_drawing.h"
+
+#include <string>
+#include <vector>
+
+enum class Paper { A4, LETTER };
+
+struct SheetEntry {
+    Diagram diagram;
+    std::string heading;  // the first caption line, such as "12. White to move"
+    std::string caption;  // the second, such as a comment or the players; may be empty
+    std::string number;   // the entry's number on the solution pages, such as "12."
+    std::string solution; // may be empty
+};
+
+struct SheetLayout {
+    Paper paper = Paper::A4;
+    int columns = 2, rows = 3;
+    bool solutions = false;
+    VectorStyle style = VectorStyle::PRINT;
+    int show_coordinates = 0;
+};
+
+// The largest grid a page takes: diagrams smaller than this are no use on paper.
+constexpr int MAX_SHEET_COLUMNS = 6;
+constexpr int MAX_SHEET_ROWS = 8;
+
+// The PDF; empty when cairo could not make it. Two calls with the same entries give the same
+// bytes (no time stamp). Text that is not UTF-8 is read as Latin-1, as old game files hold it.
+std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetLayout& layout);
