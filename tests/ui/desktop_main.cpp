@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -21,7 +21,7 @@ pid_t start(const std::string& program, const std::string& display,
             const std::vector<std::string>& args) {
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -39,9 +39,27 @@ void stop(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
+// Starts a virtual display on a free number that the server takes itself and writes back once
+// it accepts clients: a number found free here could be taken by another run at the same moment.
+pid_t start_server(std::string& display) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const std::string fd = std::to_string(ready[1]);
+    pid_t pid =
+        start("Xvfb", "", {"-displayfd", fd, "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
+    close(ready[1]);
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    char c = 0;
+    // On a busy machine the server may take many seconds to come up.
+    while (poll(&wait, 1, 60000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (c != '\n' || number.empty()) {
+        stop(pid);
+        return -1;
+    }
+    display = ":" + number;
+    return pid;
 }
 
 } // namespace
@@ -49,29 +67,8 @@ bool exists(const std::string& path) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    // A display number nobody uses, as scripts/test.sh finds its own.
     std::string display;
-    pid_t server = -1;
-    for (int n = 160; n < 260 && server < 0; ++n) {
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (exists(socket) || exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        display = ":" + std::to_string(n);
-        server = start("Xvfb", ":0", {display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"});
-        // A server that could not take the number ends at once; another's socket may be there.
-        bool running = true;
-        for (int i = 0; i < 100 && running && !exists(socket); ++i) {
-            usleep(50000);
-            running = waitpid(server, nullptr, WNOHANG) == 0;
-        }
-        usleep(100000);
-        if (running) running = waitpid(server, nullptr, WNOHANG) == 0;
-        if (!running) {
-            server = -1;
-        } else if (!exists(socket)) {
-            stop(server);
-            server = -1;
-        }
-    }
+    pid_t server = start_server(display);
     if (server < 0) {
         std::fprintf(stderr, "desktop tests: no virtual display could be started\n");
         return 1;
