@@ -143,7 +143,8 @@ class SheetWriter {
                 Diagram d = entries[i].diagram;
                 d.show_coordinates = layout_.show_coordinates;
                 cairo_save(cr_);
-                draw_vector_diagram(cr_, d, layout_.style, x + (cell_w - side) / 2, y, side, side);
+                draw_vector_diagram(cr_, d, layout_.style, x + (cell_w - side) / 2, y, side, side,
+                                    false, true);
                 cairo_restore(cr_);
                 cairo_set_source_rgb(cr_, 0, 0, 0);
                 const double centre = x + cell_w / 2;

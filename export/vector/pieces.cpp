@@ -2,6 +2,7 @@
 #include "export/vector/pieces.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/types.h"
 
@@ -31,32 +32,154 @@ void append_outline_path(cairo_t* cr, const OutlinePath& path) {
     }
 }
 
+void append_hatching(cairo_t* cr, double left, double top, double right, double bottom) {
+    // Stripe k covers x + y in (corner - 7k - 2, corner - 7k], corner = lower-left x + y, so the
+    // lower-left corner is black as in the picture.
+    const double corner = left + bottom;
+    const double above = std::ceil((right - left) / HATCH_PERIOD) * HATCH_PERIOD;
+    // x + y runs from left + top to right + bottom over the square.
+    for (double t = corner + above; t > left + top; t -= HATCH_PERIOD) {
+        // The band between the lines x + y = t - 2 and x + y = t, across the square's rows.
+        cairo_move_to(cr, t - top, top);
+        cairo_line_to(cr, t - bottom, bottom);
+        cairo_line_to(cr, t - HATCH_WIDTH - bottom, bottom);
+        cairo_line_to(cr, t - HATCH_WIDTH - top, top);
+        cairo_close_path(cr);
+    }
+}
+
+namespace {
+
+// Glyph of the hatching of a whole square; the figures' glyphs come after it.
+constexpr unsigned long HATCHING_GLYPH = 0;
+
+// The layers of a figure, bottom to top, each in one colour: the white silhouette (with the
+// halo), the black ink, the white inner lines.
+enum FigureLayer { LAYER_SILHOUETTE, LAYER_INK, LAYER_INNER, LAYER_COUNT };
+
+bool layer_is_white(int layer) {
+    return layer != LAYER_INK;
+}
+
+// Draws one layer of a figure in the current source; false when the figure has no such layer.
+bool draw_figure_layer(cairo_t* cr, const PieceOutline& o, int layer, double halo) {
+    cairo_new_path(cr);
+    switch (layer) {
+    case LAYER_SILHOUETTE:
+        append_outline_path(cr, o.silhouette);
+        if (halo > 0) {
+            cairo_set_line_width(cr, 2 * halo);
+            cairo_stroke_preserve(cr);
+        }
+        cairo_fill(cr);
+        return true;
+    case LAYER_INK:
+        append_outline_path(cr, o.ink);
+        if (o.ink_stroke > 0) {
+            cairo_set_line_width(cr, o.ink_stroke);
+            cairo_stroke_preserve(cr);
+        }
+        cairo_fill(cr);
+        return true;
+    default:
+        if (o.inner_stroke <= 0) return false;
+        append_outline_path(cr, o.inner);
+        cairo_set_line_width(cr, o.inner_stroke);
+        cairo_stroke(cr);
+        return true;
+    }
+}
+
+void set_layer_colour(cairo_t* cr, int layer) {
+    const double v = layer_is_white(layer) ? 1 : 0;
+    cairo_set_source_rgb(cr, v, v, v);
+}
+
+void set_figure_style(cairo_t* cr) {
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+}
+
+// Glyph index of a layer: 2 * LAYER_COUNT per kind, the halo variant second.
+constexpr unsigned long figure_glyph(int kind, bool halo, int layer) {
+    return (2 * kind + (halo ? 1 : 0)) * LAYER_COUNT + layer;
+}
+
+// Draws a glyph in font space, where the em is one square of 72 units.
+cairo_status_t render_figure_glyph(cairo_scaled_font_t*, unsigned long glyph, cairo_t* cr,
+                                   cairo_text_extents_t* extents) {
+    const int layer = static_cast<int>(glyph % LAYER_COUNT);
+    const int variant = static_cast<int>(glyph / LAYER_COUNT);
+    const int kind = variant / 2;
+    *extents = cairo_text_extents_t{0, 0, 0, 0, 0, 0};
+    if (glyph == HATCHING_GLYPH) {
+        cairo_scale(cr, 1 / VECTOR_SQUARE_UNITS, 1 / VECTOR_SQUARE_UNITS);
+        cairo_new_path(cr);
+        append_hatching(cr, 0, 0, VECTOR_SQUARE_UNITS, VECTOR_SQUARE_UNITS);
+        cairo_fill(cr);
+        return CAIRO_STATUS_SUCCESS;
+    }
+    if (kind < WHITE_KING || kind > CROSS) return CAIRO_STATUS_SUCCESS;
+    cairo_scale(cr, 1 / VECTOR_SQUARE_UNITS, 1 / VECTOR_SQUARE_UNITS);
+    set_figure_style(cr);
+    draw_figure_layer(cr, PIECE_OUTLINES[kind], layer, variant % 2 ? PIECE_HALO : 0);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
 void draw_piece_figure(cairo_t* cr, int kind, double halo) {
     if (kind < WHITE_KING || kind > CROSS) return;
     const PieceOutline& o = PIECE_OUTLINES[kind];
     cairo_save(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_new_path(cr);
-    append_outline_path(cr, o.silhouette);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    if (halo > 0) {
-        cairo_set_line_width(cr, 2 * halo);
-        cairo_stroke_preserve(cr);
+    set_figure_style(cr);
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        set_layer_colour(cr, layer);
+        draw_figure_layer(cr, o, layer, halo);
     }
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    append_outline_path(cr, o.ink);
-    if (o.ink_stroke > 0) {
-        cairo_set_line_width(cr, o.ink_stroke);
-        cairo_stroke_preserve(cr);
-    }
-    cairo_fill(cr);
-    if (o.inner_stroke > 0) {
-        append_outline_path(cr, o.inner);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_set_line_width(cr, o.inner_stroke);
-        cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+static cairo_font_face_t* figure_font() {
+    // Made once, kept for the life of the process.
+    static cairo_font_face_t* face = [] {
+        cairo_font_face_t* f = cairo_user_font_face_create();
+        cairo_user_font_face_set_render_glyph_func(f, render_figure_glyph);
+        return f;
+    }();
+    return face;
+}
+
+// Shows a glyph at the origin as standing for no text, so text taken from the PDF holds only
+// the captions, not a stand-in character for every figure.
+static void show_silent_glyph(cairo_t* cr, unsigned long index) {
+    const cairo_glyph_t g{index, 0, 0};
+    const cairo_text_cluster_t cluster{0, 1};
+    cairo_show_text_glyphs(cr, "", 0, &g, 1, &cluster, 1, cairo_text_cluster_flags_t(0));
+}
+
+// Sets the figures' font, its em one square, in user space where the square is 72 units.
+static void set_figure_font(cairo_t* cr) {
+    cairo_set_font_face(cr, figure_font());
+    cairo_set_font_size(cr, VECTOR_SQUARE_UNITS);
+}
+
+void show_hatching_glyph(cairo_t* cr) {
+    cairo_save(cr);
+    set_figure_font(cr);
+    show_silent_glyph(cr, HATCHING_GLYPH);
+    cairo_restore(cr);
+}
+
+void show_piece_glyphs(cairo_t* cr, int kind, bool with_halo) {
+    if (kind < WHITE_KING || kind > CROSS) return;
+    const PieceOutline& o = PIECE_OUTLINES[kind];
+    cairo_save(cr);
+    set_figure_font(cr);
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (layer == LAYER_INNER && o.inner_stroke <= 0) continue;
+        set_layer_colour(cr, layer);
+        show_silent_glyph(cr, figure_glyph(kind, with_halo, layer));
     }
     cairo_restore(cr);
 }

@@ -17,9 +17,6 @@ constexpr double HEAD_HALF_WIDTH = 16;
 constexpr double ARROW_EDGE = 2;
 // Arrows over the colour theme let the pieces beneath show a little.
 constexpr double COLOUR_ARROW_ALPHA = 0.8;
-// Hatching of a dark square in print: stripes 2 units wide, one every 7 along a row, rising.
-constexpr double HATCH_PERIOD = 7;
-constexpr double HATCH_WIDTH = 2;
 // Coordinates: font size and where the labels sit.
 constexpr double LABEL_SIZE = 30;
 constexpr double LETTER_BASELINE_BELOW_FRAME = 26; // from the board's lower edge
@@ -50,28 +47,23 @@ double snap_y(cairo_t* cr, double y) {
     return dy;
 }
 
-void fill_hatching(cairo_t* cr, double left, double top, double right, double bottom) {
-    // Stripe k covers x + y in (corner - 7k - 2, corner - 7k], corner = lower-left x + y, so the
-    // lower-left corner is black as in the picture.
-    const double corner = left + bottom;
-    const double above = std::ceil((right - left) / HATCH_PERIOD) * HATCH_PERIOD;
+void fill_hatching(cairo_t* cr, double left, double top, double right, double bottom,
+                   bool as_glyph) {
     cairo_save(cr);
     cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_clip(cr);
-    // x + y runs from left + top to right + bottom over the square.
-    for (double t = corner + above; t > left + top; t -= HATCH_PERIOD) {
-        // The band between the lines x + y = t - 2 and x + y = t, across the square's rows.
-        cairo_move_to(cr, t - top, top);
-        cairo_line_to(cr, t - bottom, bottom);
-        cairo_line_to(cr, t - HATCH_WIDTH - bottom, bottom);
-        cairo_line_to(cr, t - HATCH_WIDTH - top, top);
-        cairo_close_path(cr);
+    if (as_glyph) {
+        cairo_translate(cr, left, top);
+        show_hatching_glyph(cr);
+    } else {
+        append_hatching(cr, left, top, right, bottom);
+        cairo_fill(cr);
     }
-    cairo_fill(cr);
     cairo_restore(cr);
 }
 
-void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l) {
+void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
+                  bool hatching_as_glyphs) {
     const double w = l.x_edges[8] - l.x_edges[0], h = l.y_edges[8] - l.y_edges[0];
     // The whole board in the light colour first, then the dark squares over it: every edge is
     // dark over light, so no background shows through between squares.
@@ -91,7 +83,7 @@ void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const Vector
             if (style == VectorStyle::COLOUR)
                 cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
             else
-                fill_hatching(cr, x0, y0, x1, y1);
+                fill_hatching(cr, x0, y0, x1, y1, hatching_as_glyphs);
         }
     if (style == VectorStyle::COLOUR) cairo_fill(cr);
 }
@@ -108,10 +100,12 @@ void draw_frame(cairo_t* cr, const VectorLayout& l, double outer_left, double ou
     cairo_restore(cr);
 }
 
-void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l) {
+void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
+                 bool figures_as_glyphs) {
     const bool halo = style == VectorStyle::PRINT;
     // Cairo 1.16 lists a reused figure in a PDF page's resources once per use, which PDF
-    // checkers report as duplicate keys; a PDF gets each figure drawn in place instead.
+    // checkers report as duplicate keys; a PDF gets each figure drawn in place instead, or as
+    // the glyphs of a font, which the PDF holds once.
     const bool reuse = cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_PDF;
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
@@ -124,7 +118,9 @@ void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
                         (l.y_edges[8 - r] - y0) / VECTOR_SQUARE);
             cairo_rectangle(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
             cairo_clip(cr);
-            if (reuse) {
+            if (figures_as_glyphs) {
+                show_piece_glyphs(cr, kind, halo);
+            } else if (reuse) {
                 cairo_set_source_surface(cr, piece_recording(kind, halo), 0, 0);
                 cairo_paint(cr);
             } else {
@@ -294,7 +290,7 @@ bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* p
 }
 
 void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, double x, double y,
-                         double width, double height, bool snap_to_pixels) {
+                         double width, double height, bool snap_to_pixels, bool figures_as_glyphs) {
     const bool coordinates = d.show_coordinates != 0;
     const bool side_mark = d.side_to_move == WHITE_TO_MOVE || d.side_to_move == BLACK_TO_MOVE;
     VectorLayout l = vector_layout(coordinates, side_mark);
@@ -318,9 +314,10 @@ void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, doubl
     cairo_rectangle(cr, 0, 0, l.side, l.side);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
-    draw_squares(cr, d, style, l);
+    // Glyphs need squares of the glyph's size, which snapping would change.
+    draw_squares(cr, d, style, l, figures_as_glyphs && !snap_to_pixels);
     draw_frame(cr, l, outer_left, outer_top, outer_right, outer_bottom);
-    draw_pieces(cr, d, style, l);
+    draw_pieces(cr, d, style, l, figures_as_glyphs);
     draw_arrows(cr, d, style, l);
     if (coordinates) draw_coordinates(cr, d, l);
     if (side_mark) draw_side_mark(cr, d, l, outer_right);

@@ -51,5 +51,8 @@ bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* p
 // Draws the diagram, coordinates as d.show_coordinates says, filling the largest square that
 // fits the rectangle (x, y, width, height) of cr's user space, centred in it. snap_to_pixels
 // puts the square edges on whole device pixels (for pictures; needs an unrotated cr).
+// figures_as_glyphs draws the pieces as glyphs of one font, so a PDF of many diagrams holds
+// each figure once (for targets without metric hinting, such as PDF).
 void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, double x, double y,
-                         double width, double height, bool snap_to_pixels = false);
+                         double width, double height, bool snap_to_pixels = false,
+                         bool figures_as_glyphs = false);

@@ -310,6 +310,20 @@ TEST_F(Batch, SheetHasPagesCaptionsAndSolutionsThatReadersRead) {
     const std::string last_page = output_of("pdftotext -f 4 -l 4 '" + pdf + "' -");
     EXPECT_NE(last_page.find("4"), std::string::npos) << last_page;
 
+    // Each figure and the hatching held once: 200 full boards, which with every figure's outline
+    // at each use come to over 5 MB, stay a few hundred bytes a diagram.
+    std::string many;
+    for (int n = 0; n < 200; ++n)
+        many += "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR " + std::string(n % 2 ? "b" : "w") +
+                " KQkq -\n";
+    test::write_file(in_work("many.epd"), many);
+    ASSERT_EQ(render({"--batch", "many.epd", "--sheet", "many.pdf"}).status, 0);
+    const std::string many_pdf = in_work("many.pdf");
+    EXPECT_LT(test::read_file(many_pdf).size(), 400u * 1000);
+    EXPECT_EQ(output_of("qpdf --check '" + many_pdf + "' 2>&1 | grep -c -i warning"), "0\n");
+    EXPECT_NE(output_of("pdftotext -l 1 '" + many_pdf + "' -").find("2. Black to move"),
+              std::string::npos);
+
     const Outcome bad = render({"--batch", "list.epd", "--sheet", "x.pdf", "--grid", "9x9"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(render({"--start", "--bmp", "x.bmp", "--solutions"}).status, 2);
