@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "export/vector/vector_files.h"
+
 namespace {
 
 constexpr double MM = 72.0 / 25.4;
@@ -23,11 +25,6 @@ struct PageSize {
 };
 PageSize page_size(Paper paper) {
     return paper == Paper::A4 ? PageSize{210 * MM, 297 * MM} : PageSize{8.5 * 72, 11 * 72};
-}
-
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 void put_utf8(std::string& out, std::uint32_t c) {

@@ -14,12 +14,12 @@
 
 #include "core/output_file.h"
 
-namespace {
-
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
+
+namespace {
 
 // Draws onto the surface, finishes it and keeps the bytes only when cairo reports no error.
 std::string finish(cairo_surface_t* surface, const Diagram& d, VectorStyle style, double side,

@@ -7,6 +7,9 @@
 #include "core/diagram.h"
 #include "export/vector/vector_drawing.h"
 
+// A cairo write function that appends to the std::string its closure points to.
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length);
+
 // An SVG document side_points wide and high; empty on failure.
 std::string svg_bytes(const Diagram& d, VectorStyle style, int side_points);
 // A one-page PDF, the page side_points square; empty on failure.
