@@ -245,14 +245,9 @@ std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetL
     // An empty date leaves the time stamp out, so two runs give the same file.
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Chess worksheet");
-    cairo_t* cr = cairo_create(surface);
-    SheetWriter writer(cr, layout);
-    writer.diagram_pages(entries);
-    if (layout.solutions) writer.solution_pages(entries);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok ? bytes : std::string();
+    return finish_surface(surface, bytes, [&](cairo_t* cr) {
+        SheetWriter writer(cr, layout);
+        writer.diagram_pages(entries);
+        if (layout.solutions) writer.solution_pages(entries);
+    });
 }

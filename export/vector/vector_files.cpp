@@ -9,6 +9,7 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -19,19 +20,26 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
     return CAIRO_STATUS_SUCCESS;
 }
 
-namespace {
-
-// Draws onto the surface, finishes it and keeps the bytes only when cairo reports no error.
-std::string finish(cairo_surface_t* surface, const Diagram& d, VectorStyle style, double side,
-                   bool snap, std::string& bytes) {
+std::string finish_surface(cairo_surface_t* surface, const std::string& bytes,
+                           const std::function<void(cairo_t*)>& draw) {
     cairo_t* cr = cairo_create(surface);
-    draw_vector_diagram(cr, d, style, 0, 0, side, side, snap);
+    draw(cr);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok ? bytes : std::string();
+}
+
+namespace {
+
+// Draws the diagram onto the surface, finishes it and keeps the bytes.
+std::string finish(cairo_surface_t* surface, const Diagram& d, VectorStyle style, double side,
+                   bool snap, std::string& bytes) {
+    return finish_surface(surface, bytes, [&](cairo_t* cr) {
+        draw_vector_diagram(cr, d, style, 0, 0, side, side, snap);
+    });
 }
 
 // Cairo names the groups of an SVG after process-wide surface numbers; renumbered from 1 in the

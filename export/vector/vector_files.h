@@ -2,6 +2,7 @@
 // calls with the same diagram and options give the same bytes (no time stamps, no counters).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/diagram.h"
@@ -9,6 +10,10 @@
 
 // A cairo write function that appends to the std::string its closure points to.
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length);
+// Draws onto a surface that writes into bytes (through append_bytes), finishes it and returns
+// the bytes, or an empty string when cairo reports an error; the surface is destroyed.
+std::string finish_surface(cairo_surface_t* surface, const std::string& bytes,
+                           const std::function<void(cairo_t*)>& draw);
 
 // An SVG document side_points wide and high; empty on failure.
 std::string svg_bytes(const Diagram& d, VectorStyle style, int side_points);
