@@ -3,7 +3,9 @@
 #   1. the g++ build's tests,
 #   2. the same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   3. each libFuzzer target for a short, fixed time.
-# GUI tests run on a virtual X display started here. The last line counts passed and failed.
+# GUI tests run on a virtual X display started here, whatever DISPLAY says, so they never touch
+# the screen or the clipboard of the user's own session. The last line counts the tests that
+# passed, failed and were skipped.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,44 +13,49 @@ jobs=$(nproc)
 fuzz_seconds=${VEZIROZA_FUZZ_SECONDS:-20}
 passed=0
 failed=0
+skipped=0
 logs=build/test-logs
 mkdir -p "$logs"
+# Nothing a test runs may write into the source tree, Python's byte-code caches included.
+export PYTHONDONTWRITEBYTECODE=1
+tree_before=$(git status --porcelain 2>/dev/null)
+
+summary() { echo "tests: $passed passed, $failed failed, $skipped skipped"; }
 
 count_ctest() { # adds the counts of one ctest run to the totals
-  local log=$1 line total bad
-  line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
-  if [ -z "$line" ]; then
-    failed=$((failed + 1))
-    echo "test: no ctest summary in $log"
-    return
-  fi
-  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
-  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-  passed=$((passed + total - bad))
-  failed=$((failed + bad))
+  local counts p f s
+  counts=$(bash scripts/ctest_counts.sh "$1")
+  read -r p f s <<<"$counts"
+  [ "$f" -gt 0 ] && ! grep -q "tests passed" "$1" && echo "test: no ctest summary in $1"
+  passed=$((passed + p))
+  failed=$((failed + f))
+  skipped=$((skipped + s))
 }
 
 if ! bash scripts/build.sh; then
   echo "test: the g++ build failed"
-  echo "tests: 0 passed, 1 failed"
+  failed=1
+  summary
   exit 1
 fi
 
 xvfb_pid=""
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  # The server takes the first free display itself and writes its number once it accepts
-  # clients: a number picked here could be taken by another run starting at the same moment,
-  # and the two runs' GUI tests would then share one screen and one clipboard.
-  rm -f "$logs/xvfb.display"
+unset DISPLAY WAYLAND_DISPLAY
+# The server takes the first free display itself and writes its number once it accepts clients:
+# a number picked here could be taken by another run starting at the same moment, and the two
+# runs' GUI tests would then share one screen and one clipboard.
+rm -f "$logs/xvfb.display"
+if command -v Xvfb >/dev/null; then
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/xvfb.display" \
     >"$logs/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 300); do [ -s "$logs/xvfb.display" ] && break; sleep 0.1; done
-  if [ -s "$logs/xvfb.display" ]; then
-    export DISPLAY=":$(head -n 1 "$logs/xvfb.display")"
-  else
-    echo "test: Xvfb did not start"; cat "$logs/xvfb.log"
-  fi
+fi
+if [ -s "$logs/xvfb.display" ]; then
+  export DISPLAY=":$(head -n 1 "$logs/xvfb.display")"
+else
+  # Without a display of their own the GUI tests fail; they never fall back to the user's.
+  echo "test: Xvfb did not start"; cat "$logs/xvfb.log" 2>/dev/null
 fi
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 
@@ -94,5 +101,11 @@ else
   failed=$((failed + 1))
 fi
 
-echo "tests: $passed passed, $failed failed"
+changed=$(diff <(echo "$tree_before") <(git status --porcelain 2>/dev/null) | sed -n 's/^> //p')
+if [ -n "$changed" ]; then
+  echo "test: the tests left files in the source tree:"; echo "$changed"
+  failed=$((failed + 1))
+fi
+
+summary
 [ "$failed" -eq 0 ]
