@@ -15,7 +15,7 @@ if ! command -v import >/dev/null || ! command -v convert >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
   else
-    echo "readme_pictures: install ImageMagick first: sudo apt-get install -y imagemagick"
+    echo "readme_pictures: install ImageMagick first: sudo apt-get install -y --no-install-recommends imagemagick"
     exit 1
   fi
 fi
@@ -51,15 +51,13 @@ for format in svg png; do
   fi
 done
 
-# The editor on a display of its own, started with the diagram file.
-for n in $(seq 150 200); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  break
-done
+# The editor on a display of its own, started with the diagram file. The server takes a free
+# display itself and writes its number once it accepts clients, as for the tests.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "readme_pictures: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
 # The editor takes its first theme from the clock (seconds modulo 8) and keeps it in the
 # palette; starting at the beginning of such a second gives the diagram's theme 0 throughout.
 while [ $(($(date +%s) % 8)) -ne 7 ]; do sleep 0.1; done

@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev l
           libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin
           # the Debian package and the checks of what it installs
           dpkg-dev lintian desktop-file-utils libxml2-utils groff-base man-db shared-mime-info
-          libglib2.0-bin)
+          libglib2.0-bin appstream python3-debian)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,6 +28,6 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
   echo "setup: these packages are missing; install them with:"
-  echo "  sudo apt-get install -y ${missing[*]}"
+  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}"
   exit 1
 fi
