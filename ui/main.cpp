@@ -4,7 +4,21 @@
 
 #include "core/program_places.h"
 
+#include <cstdio>
+#include <cstring>
+
+#ifndef VEZIROZA_VERSION
+#define VEZIROZA_VERSION "unknown"
+#endif
+
 int main(int argc, char** argv) {
+    // Answered before the toolkit starts, so it needs no display; every other argument is the
+    // toolkit's or the diagram file's.
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("veziroza %s\n", VEZIROZA_VERSION);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
     // A diagram file named on the command line is read as given, from where the editor started.
     std::string started_in = current_folder();
     // A portable program works in its own folder; an installed one finds its data and the

@@ -1,17 +1,45 @@
 #!/usr/bin/env bash
 # The files a desktop installation reads, checked by the tools that read them: the desktop entry,
-# the MIME entry, both manual pages, and the bash completion run in bash. Every option that
-# `veziroza-render --help` lists must be in its manual page and offered by the completion.
-#   install_files_test.sh SOURCE_DIR RENDERER
+# the AppStream metainfo, the MIME entry, both manual pages, and the bash completion run in bash.
+# Every option that `veziroza-render --help` lists must be in its manual page and offered by the
+# completion, and every place that names the version names the one the programs print.
+#   install_files_test.sh SOURCE_DIR RENDERER [EDITOR]
 set -uo pipefail
 src=$1
 render=$2
+editor=${3:-}
 files=$src/assets/install
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
-desktop-file-validate "$files/veziroza.desktop" || fail "desktop-file-validate veziroza.desktop"
+# Not even a hint: a desktop shows the entry under each main category it names.
+said=$(desktop-file-validate "$files/veziroza.desktop" 2>&1) || fail "desktop-file-validate veziroza.desktop"
+[ -z "$said" ] || fail "desktop-file-validate veziroza.desktop: $said"
 xmllint --noout "$files/veziroza.xml" || fail "xmllint veziroza.xml"
+metainfo=$(ls "$files"/*.metainfo.xml)
+said=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli validate: $said"
+# The metainfo's file name is its id, and it launches the desktop entry installed beside it.
+id=$(xmllint --xpath 'string(/component/id)' "$metainfo")
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] || fail "the metainfo of $id is named $(basename "$metainfo")"
+[ "$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")" = veziroza.desktop ] ||
+  fail "the metainfo does not launch veziroza.desktop"
+
+# One version everywhere: what the programs print, the manual pages' headers, the changelog's
+# latest entry and the metainfo's latest release.
+version=$("$render" --version | sed -n '1s/^veziroza-render //p')
+[ -n "$version" ] || fail "veziroza-render --version: $("$render" --version)"
+if [ -n "$editor" ]; then
+  # Without a display: the editor answers before the toolkit starts.
+  got=$(env -u DISPLAY "$editor" --version 2>&1) || fail "veziroza --version exits $?"
+  [ "$got" = "veziroza $version" ] || fail "veziroza --version: $got, expected veziroza $version"
+fi
+for page in veziroza.1 veziroza-render.1; do
+  grep -q "^\.TH .* \"Veziroza $version\" " "$files/$page" || fail "$page: $(grep '^\.TH' "$files/$page"), expected Veziroza $version"
+done
+[ "$(sed -n '1s/^veziroza (\([^)]*\)).*/\1/p' "$files/changelog")" = "$version" ] ||
+  fail "changelog: $(head -n 1 "$files/changelog"), expected $version"
+release=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")
+[ "$release" = "$version" ] || fail "the metainfo's latest release is $release, expected $version"
 for page in veziroza.1 veziroza-render.1; do
   warnings=$(groff -ww -z -man "$files/$page" 2>&1)
   [ -z "$warnings" ] || fail "groff -ww on $page: $warnings"

@@ -25,7 +25,8 @@ if [ "$mode" = build ]; then
   fi
   deb=$(ls "$work"/package/veziroza_*_*.deb)
   echo "built $deb"
-  dpkg-deb -f "$deb" Package Version Architecture Depends
+  dpkg-deb -f "$deb" Package Version Architecture Depends Recommends
+  [ "$(dpkg-deb -f "$deb" Recommends)" = bash-completion ] || fail "the package does not recommend bash-completion"
   # lintian declines to run as root without a word; the package is checked all the same.
   lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges'
   [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors"
@@ -63,6 +64,13 @@ user() {
 in_home() { (cd "$home" && user "$@"); }
 snapshot() { (cd "$root" && find . -printf '%p %s %m %T@\n' | sort); }
 before=$(snapshot)
+
+# ---- the version of the package, as both programs print it ----
+version=$(dpkg-deb -f "$deb" Version)
+for program in veziroza veziroza-render; do
+  got=$(in_home "$program" --version 2>&1)
+  [ "$got" = "$program $version" ] || fail "$program --version: $got, expected $program $version"
+done
 
 # ---- the renderer, by name from the PATH, writing into the home ----
 in_home veziroza-render --typical --bmp typical.bmp --htm typical.htm || fail "veziroza-render exits $?"
@@ -154,8 +162,12 @@ wait "$editor_pid" 2>/dev/null
 editor_pid=""
 
 # ---- the desktop: the entry, the file type and which program opens it ----
-desktop-file-validate "$entry" 2>&1 | grep -v 'hint:'
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail "desktop-file-validate"
+said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
+# The software centre's view: the metainfo and the desktop entry it launches, as installed.
+said=$(appstreamcli validate-tree --no-net --no-color "$root" 2>&1) || fail "appstreamcli validate-tree: $said"
+metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml 2>/dev/null)
+[ -n "$metainfo" ] || fail "no AppStream metainfo in /usr/share/metainfo"
 xmllint --noout "$root/usr/share/mime/packages/veziroza.xml" || fail "xmllint on the MIME entry"
 share=$tmp/share
 mkdir -p "$share/mime/packages" "$share/applications"
@@ -191,6 +203,12 @@ done
 completion=$(user bash -c "source '$root/usr/share/bash-completion/completions/veziroza-render' &&
   complete -p veziroza-render")
 [ -n "$completion" ] || fail "the completion does not load"
+
+# ---- the licence: the program's own and the fonts' for the artwork ----
+doc=$root/usr/share/doc/veziroza
+cmp -s "$doc/copyright" "$src/assets/install/copyright" || fail "the installed copyright file is not assets/install/copyright"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
+  fail "the copyright file is not in the machine-readable format"
 
 # ---- the unpacked folder as it was ----
 after=$(snapshot)
