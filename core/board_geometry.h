@@ -53,6 +53,17 @@ constexpr int square_centre_x(int c) {
 constexpr int square_centre_y(int r) {
     return screen_square_y(r) + SCREEN_SQUARE_SIZE / 2;
 }
+// The board view's area and its black frame: the labels and the side-to-move mark stand on the
+// white margin left of and below the frame.
+constexpr int SCREEN_AREA_WIDTH = 320;
+constexpr int SCREEN_AREA_HEIGHT = 322;
+constexpr int SCREEN_FRAME_LEFT = 16;
+constexpr int SCREEN_FRAME_BOTTOM = SCREEN_AREA_HEIGHT - 18; // first pixel row below the frame
+// Whether a click at pixel (x, y) is on the board: on its squares or on the frame around them.
+// A click on the labels' margin edits nothing.
+constexpr bool on_screen_board(int x, int y) {
+    return x >= SCREEN_FRAME_LEFT && x < SCREEN_AREA_WIDTH && y >= 0 && y < SCREEN_FRAME_BOTTOM;
+}
 // The square a click at pixel (x, y) picks; a click beside the squares picks the nearest one.
 constexpr int clicked_column(int x) {
     return std::clamp((x - SCREEN_GRID_LEFT) / SCREEN_SQUARE_PITCH, 0, 7);

@@ -15,8 +15,11 @@ void set_start_position() {
     diagram.board = start_board(diagram.flipped);
 }
 
+// The start position is White to move, an empty board has no side to move, and the typical
+// position shows none, as it always has.
 void reset_to_start_position() {
     diagram.arrow_count = 0;
+    diagram.side_to_move = WHITE_TO_MOVE;
     set_start_position();
     board_view_redraw();
 }
@@ -24,6 +27,7 @@ void reset_to_start_position() {
 void clear_board() {
     empty_all_squares();
     diagram.arrow_count = 0;
+    diagram.side_to_move = NO_SIDE;
     board_view_redraw();
 }
 
@@ -31,6 +35,7 @@ void set_typical_position() {
     diagram.board = typical_board(diagram.flipped);
     diagram.arrows[0] = typical_arrow(diagram.flipped);
     diagram.arrow_count = 1;
+    diagram.side_to_move = NO_SIDE;
     board_view_redraw();
 }
 

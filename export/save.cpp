@@ -17,13 +17,23 @@ namespace {
 constexpr const char MARKER_IMAGE[] = "bbl.gif";
 } // namespace
 
+std::string save_name_problem(const std::string& entry_text) {
+    const std::string name = entry_text.substr(0, entry_text.find('.'));
+    if (name.find('/') != std::string::npos)
+        return "A file name cannot hold \"/\": the files go into the output folder";
+    return "";
+}
+
 bool file_exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
 // A folder that cannot be made is not reported: it usually exists already, and a real problem
-// shows when the first file in it cannot be created.
+// shows when the first file in it cannot be created. Missing parents are made on the way, so
+// "Book/Chapter 1" works on a first save.
 void make_folder(const std::string& path) {
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        mkdir(path.substr(0, at).c_str(), 0777);
     mkdir(path.c_str(), 0777);
 }
 
@@ -159,6 +169,8 @@ bool needs_image_set(const std::vector<const OutputFormat*>& formats) {
 }
 
 void write_outputs_with(int show_coordinates) {
+    // The image set comes with the outputs, so a save cancelled at its questions leaves none.
+    if (needs_image_set(save_formats(diagram.save_format))) prepare_image_folder();
     for (const OutputFormat* format : save_formats(diagram.save_format))
         if (format->save_path &&
             !write_output(*format, *format->save_path, diagram, show_coordinates))
@@ -177,11 +189,14 @@ SaveQuestions prepare_save(const std::string& entry_text) {
         show_attention("ERROR: No file name given, nothing saved");
         return {};
     }
+    if (!save_name_problem(name).empty()) {
+        show_attention("ERROR: " + save_name_problem(name) + ", nothing saved");
+        return {};
+    }
     diagram.diagram_name = name;
     pending_save_failures = Failures{};
     make_folder(output_folder_path());
     build_output_paths();
-    if (needs_image_set(save_formats(diagram.save_format))) prepare_image_folder();
     SaveQuestions questions;
     questions.ask_overwrite = file_exists(diagram_path);
     questions.ask_coordinates = diagram.coordinates_mode == ASK;

@@ -50,15 +50,19 @@ struct SaveQuestions {
     bool any() const { return ask_coordinates || ask_overwrite; }
 };
 
-// Runs "Okay" of "Diagram Save" up to the questions: cuts the name, makes the folder, builds
-// the paths, copies the image set when a web page is wanted. When nothing is left to ask,
-// the outputs are written at once with coordinates_mode as the flag. A name that is empty
-// before its first "." saves nothing and says so.
+// Runs "Okay" of "Diagram Save" up to the questions: cuts the name, makes the folder (and its
+// missing parents), builds the paths. When nothing is left to ask, the outputs are written at
+// once with coordinates_mode as the flag. A name that is empty before its first ".", or one
+// with a "/", saves nothing and says so. The image set is copied with the outputs.
 SaveQuestions prepare_save(const std::string& entry_text);
+// Why the name typed for a save cannot be used ("" when it can): a "/" would put the files
+// into another folder than the output folder. Only the part before the first "." counts.
+std::string save_name_problem(const std::string& entry_text);
 // Whether any of the formats needs the image set beside it.
 bool needs_image_set(const std::vector<const OutputFormat*>& formats);
 
-// Writes the diagram file, then the picture and/or web page as save_format says.
+// Copies the image set when a web page is wanted, then writes the diagram file, then the
+// picture and/or web page as save_format says.
 void write_outputs();
 // The same writers with an explicit coordinates flag.
 void write_outputs_with(int show_coordinates);

@@ -65,6 +65,31 @@ bool first_word_of_line(InputFile& f, std::string& word) {
     return any;
 }
 
+const char* const FOLDER_NOTE = " <==FOLDER";
+// What is kept of the folder line: a folder name longer than this is cut anyway.
+constexpr std::size_t FOLDER_LINE_KEEP = 400;
+
+// The output folder of the third line: the text before its note, blanks inside included, as
+// the writer put it there; a line without the note, or with bytes no folder name holds, gives
+// its first word. "" leaves the folder as it was.
+std::string folder_of_line(std::string line) {
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t note = line.find(FOLDER_NOTE);
+    std::string folder = note == std::string::npos ? "" : line.substr(0, note);
+    const std::size_t start = folder.find_first_not_of(" \t");
+    folder = start == std::string::npos ? "" : folder.substr(start);
+    bool plain = !folder.empty();
+    for (char ch : folder)
+        if (static_cast<unsigned char>(ch) < 0x20) plain = false;
+    if (!plain) {
+        const std::size_t from = line.find_first_not_of(" \t\v\f");
+        folder = from == std::string::npos ? "" : line.substr(from);
+        folder = folder.substr(0, folder.find_first_of(std::string(" \t\v\f\r\0", 6)));
+        if (folder.compare(0, 3, NOTE_START) == 0) folder.clear();
+    }
+    return folder.substr(0, MAX_FOLDER_FROM_FILE);
+}
+
 int index_of(const std::string& word, const char* const words[], int count = 3) {
     for (int i = 0; i < count; ++i)
         if (word == words[i]) return i;
@@ -131,7 +156,8 @@ std::string value_line(const std::string& word, const char* note) {
  * 1. Without the file, the defaults ASK, MEDIUM and "ChessPositions" are set and written.
  * 2. Line 1: a first word of exactly SMALL, MEDIUM or LARGE sets the picture size.
  * 3. Line 2: exactly YES, NO or ASK sets the coordinates mode.
- * 4. Line 3: its first word, cut to 79 characters, is the output folder.
+ * 4. Line 3: the text before its note " <==FOLDER", blanks inside kept, cut to 79
+ *    characters, is the output folder; without the note, its first word.
  * Any other word, a missing line or a line without a word leaves that setting as it was; so
  * does a third line that holds only the note (an empty folder name was saved).
  * 5. Lines after the third, written only once File/Export's choices differ from its defaults,
@@ -149,7 +175,12 @@ void load_preferences() {
     bool missing = f.problem() == InputProblem::CANNOT_OPEN && f.error() == ENOENT;
     std::string words[3];
     int lines = 0;
-    while (lines < 3 && first_word_of_line(f, words[lines])) ++lines;
+    while (lines < 2 && first_word_of_line(f, words[lines])) ++lines;
+    std::string folder_line;
+    if (lines == 2 && f.read_line(folder_line, FOLDER_LINE_KEEP)) {
+        ++lines;
+        words[2] = folder_of_line(folder_line);
+    }
     std::vector<std::string> later;
     for (std::string line; lines == 3 && f.read_line(line, EXPORT_LINE_KEEP);)
         later.push_back(line);
@@ -174,8 +205,7 @@ void load_preferences() {
         int mode = index_of(words[1], COORDINATES_WORDS);
         if (mode >= 0) diagram.coordinates_mode = mode;
     }
-    if (lines >= 3 && !words[2].empty() && words[2].compare(0, 3, NOTE_START) != 0)
-        diagram.output_folder = words[2].substr(0, MAX_FOLDER_FROM_FILE);
+    if (lines >= 3 && !words[2].empty()) diagram.output_folder = words[2];
     read_export_lines(later);
 }
 

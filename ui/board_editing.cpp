@@ -198,6 +198,7 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     if (!backing_pixmap) return FALSE;
     int x = static_cast<int>(event->x);
     int y = static_cast<int>(event->y);
+    if (!on_screen_board(x, y)) return FALSE;
     int c = clicked_column(x);
     int r = clicked_row(y);
     if (diagram.edit_mode == ARROW_START && diagram.arrow_count < MAX_DRAWN_ARROWS)

@@ -74,6 +74,40 @@ void show_save_file_window(const SaveQuestions& questions) {
     g_object_unref(blue);
 }
 
+// While the name cannot be used, the reason shows under it and "Okay" is off.
+struct NameCheck {
+    GtkWidget* vbox;
+    GtkWidget* okay;
+    GtkWidget* reason = nullptr; // made only while there is one
+    int position;                // where the reason goes in the box
+};
+
+void on_save_name_changed(GtkWidget* entry, gpointer data) {
+    NameCheck& check = *static_cast<NameCheck*>(data);
+    const std::string problem = save_name_problem(gtk_entry_get_text(GTK_ENTRY(entry)));
+    gtk_widget_set_sensitive(check.okay, problem.empty());
+    if (problem.empty()) {
+        if (check.reason) gtk_widget_destroy(check.reason);
+        check.reason = nullptr;
+        return;
+    }
+    if (!check.reason) {
+        check.reason = gtk_label_new("");
+        GtkStyle* red = coloured_style(0xFFFF, 0, 0);
+        set_style_recursively(check.reason, red);
+        g_object_unref(red);
+        gtk_box_pack_start(GTK_BOX(check.vbox), check.reason, FALSE, FALSE, 0);
+        gtk_box_reorder_child(GTK_BOX(check.vbox), check.reason, check.position);
+        gtk_widget_show(check.reason);
+    }
+    gtk_label_set_text(GTK_LABEL(check.reason), problem.c_str());
+}
+
+// Return in the name does what "Okay" does, while "Okay" can be pressed.
+void on_save_name_activate(GtkWidget*, gpointer okay) {
+    if (gtk_widget_is_sensitive(GTK_WIDGET(okay))) gtk_button_clicked(GTK_BUTTON(okay));
+}
+
 } // namespace
 
 void show_save_dialog() {
@@ -114,8 +148,13 @@ void show_save_dialog() {
     g_signal_connect(okay, "clicked", G_CALLBACK(on_save_okay), entry);
     g_signal_connect_swapped(okay, "clicked", G_CALLBACK(gtk_widget_destroy), window);
     g_signal_connect_swapped(cancel, "clicked", G_CALLBACK(gtk_widget_destroy), window);
-    // Return in the name does what "Okay" does.
-    g_signal_connect_swapped(entry, "activate", G_CALLBACK(gtk_button_clicked), okay);
+    g_signal_connect(entry, "activate", G_CALLBACK(on_save_name_activate), okay);
+    // Just below the name row.
+    NameCheck* check = new NameCheck{vbox, okay, nullptr, 5};
+    g_signal_connect(entry, "changed", G_CALLBACK(on_save_name_changed), check);
+    g_signal_connect_swapped(
+        window, "destroy", G_CALLBACK(+[](gpointer data) { delete static_cast<NameCheck*>(data); }),
+        check);
     gtk_widget_show_all(window);
     // The keyboard starts in the name, all of it selected, so typing replaces it.
     gtk_widget_grab_focus(entry);

@@ -93,12 +93,30 @@ TEST_F(Preferences, OddFilesKeepWhatTheyCannotSay) {
     }
 }
 
-TEST_F(Preferences, AFolderWithBlanksComesBackAsItsFirstWord) {
-    diagram.output_folder = "My Diagrams";
-    save_preferences();
-    diagram = DiagramState{};
-    load_preferences();
-    EXPECT_EQ(diagram.output_folder, "My");
+// A folder with blanks comes back whole on the next start, so saves keep going where they went.
+TEST_F(Preferences, AFolderWithBlanksComesBackWhole) {
+    for (const char* folder : {"My Diagrams", "Book/Chapter 1", "/tmp/a  b ", "x"}) {
+        diagram.output_folder = folder;
+        save_preferences();
+        diagram = DiagramState{};
+        load_preferences();
+        EXPECT_EQ(diagram.output_folder, folder);
+    }
+    const struct {
+        const char* text;
+        const char* folder;
+    } lines[] = {
+        {"SMALL\nYES\nMy Diagrams <==FOLDER\r\n", "My Diagrams"},
+        {"SMALL\nYES\n  Book/Chapter 1 <==FOLDER\n", "Book/Chapter 1"},
+        {"SMALL\nYES\nMy Diagrams\n", "My"}, // without the note: its first word, as always
+        {"SMALL\nYES\nMy\tDiagrams <==FOLDER\n", "My"},
+    };
+    for (const auto& l : lines) {
+        diagram = DiagramState{};
+        test::write_file("prefs.txt", l.text);
+        load_preferences();
+        EXPECT_EQ(diagram.output_folder, l.folder) << l.text;
+    }
 }
 
 // Only a prefs.txt that is not there gets the defaults written; one that cannot be read may hold

@@ -1,10 +1,12 @@
 #include "core/diagram_state.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
+#include "files/preferences.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <vector>
 
@@ -17,7 +19,8 @@ class Save : public ::testing::Test {
         test::reset_diagram_state();
         mkdir(program.c_str(), 0777);
         mkdir((program + "/gifs").c_str(), 0777);
-        for (const char* name : gif_image_names) test::write_file(program + "/gifs/" + name, std::string("GIF89a ") + name);
+        for (const char* name : gif_image_names)
+            test::write_file(program + "/gifs/" + name, std::string("GIF89a ") + name);
         cwd = std::make_unique<test::WorkingDirectory>(program);
         diagram.coordinates_mode = NO;
     }
@@ -46,6 +49,25 @@ TEST_F(Save, ANewNameWithoutQuestionsWritesAllThreeAtOnce) {
     EXPECT_TRUE(link.messages.empty());
 }
 
+// Save, quit, start again, save: with a folder holding a blank, both saves land in it.
+TEST_F(Save, AFolderWithABlankHoldsAfterARestart) {
+    diagram.save_format = BMP;
+    diagram.output_folder = "My Diagrams";
+    save_preferences();
+    prepare_save("first");
+    test::reset_diagram_state();
+    load_preferences();
+    diagram.coordinates_mode = NO;
+    diagram.save_format = BMP;
+    prepare_save("second");
+    std::vector<std::string> saved = test::names_in(dir.file("My Diagrams"));
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved,
+              (std::vector<std::string>{"first.bmp", "first.zar", "second.bmp", "second.zar"}));
+    EXPECT_FALSE(test::exists(dir.file("My")));
+    EXPECT_TRUE(link.messages.empty());
+}
+
 TEST_F(Save, CoordinatesModeYesGoesOnTheOutputsAndKeepsTheFlag) {
     diagram.save_format = HTM;
     diagram.coordinates_mode = YES;
@@ -62,7 +84,8 @@ TEST_F(Save, QuestionsRemainForAskAndForAnExistingDiagram) {
     SaveQuestions q = prepare_save("q");
     EXPECT_TRUE(q.ask_coordinates);
     EXPECT_FALSE(q.ask_overwrite);
-    EXPECT_FALSE(test::exists(out("q.zar"))) << "nothing is written before the questions are answered";
+    EXPECT_FALSE(test::exists(out("q.zar")))
+        << "nothing is written before the questions are answered";
     diagram.show_coordinates = 1;
     write_outputs();
     EXPECT_NE(test::read_file(out("q.zar")).find("Coords:             YES"), std::string::npos);
@@ -131,7 +154,7 @@ TEST_F(Save, CancelledQuestionsLeaveFolderPathsAndNameButNoOutputs) {
     prepare_save("kept.v1");
     EXPECT_EQ(diagram.diagram_name, "kept");
     EXPECT_TRUE(test::exists(dir.file("ChessPositions")));
-    EXPECT_TRUE(test::exists(out("gifs/bbl.gif")));
+    EXPECT_FALSE(test::exists(out("gifs"))) << "the image set comes only with the outputs";
     EXPECT_FALSE(test::exists(out("kept.zar")));
     EXPECT_FALSE(test::exists(out("kept.htm")));
 }

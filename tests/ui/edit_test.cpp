@@ -171,6 +171,31 @@ TEST_F(EditorTest, CopyFenPutsTheFullFenOnTheClipboard) {
     EXPECT_EQ(clipboard_text(), "r1bk3r/p2p1pNp/n2B1n2/1p1NP2P/6P1/3P4/P1P1K3/q5b1 b - - 0 1");
 }
 
+// After a Black-to-move paste the board commands set their own side: the start position is
+// White to move, an empty board and the typical position have none.
+TEST_F(EditorTest, BoardCommandsSetTheSideToMoveOfTheirPosition) {
+    ASSERT_TRUE(set_clipboard("8/8/8/4k3/8/8/4P3/4K3 b - - 0 1"));
+    ASSERT_TRUE(keys(GDK_v, GDK_CONTROL_MASK));
+    ASSERT_TRUE(gui::wait_until([] { return diagram.side_to_move == BLACK_TO_MOVE; }));
+    gui::press(MAIN, "Start\nPosition");
+    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE);
+    menu("/Edit/Copy FEN");
+    EXPECT_EQ(clipboard_text(), START_FEN);
+    const struct {
+        const char* button;
+        SideToMove side;
+    } commands[] = {{"Empty\nBoard", NO_SIDE},
+                    {"Start\nPosition", WHITE_TO_MOVE},
+                    {"Typical\nPosition", NO_SIDE}};
+    for (const auto& c : commands) {
+        diagram.side_to_move = BLACK_TO_MOVE;
+        gui::press(MAIN, c.button);
+        EXPECT_EQ(diagram.side_to_move, c.side) << c.button;
+    }
+    menu("/Edit/Undo");
+    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE) << "one undoable step with the position";
+}
+
 TEST_F(EditorTest, PastePositionTakesAFenOrAGameAndRefusesTheRestWithItsReason) {
     clear_board();
     ui::record_undo_step();

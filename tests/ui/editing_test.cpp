@@ -70,6 +70,8 @@ TEST_F(Editing, ClickPlacesAgainRemovesAnotherPieceReplaces) {
     EXPECT_EQ(at(4, 3), EMPTY_LIGHT);
 }
 
+// On the frame a click picks the nearest square; off the frame, on the labels or the
+// side-to-move mark, it edits nothing (c = -1).
 TEST_F(Editing, ThePointerPicksTheSquareWithClamping) {
     struct Case {
         int x, y;
@@ -77,12 +79,16 @@ TEST_F(Editing, ThePointerPicksTheSquareWithClamping) {
         const char* where;
     };
     const Case cases[] = {
-        {0, 0, 0, 7, "top left corner of the area"},
-        {319, 321, 7, 0, "bottom right corner"},
+        {0, 0, -1, 0, "top left corner of the area, where Black's side-to-move mark stands"},
+        {319, 321, -1, 0, "bottom right corner, below the frame"},
         {56, 100, 0, 5, "the line between a and b: the square to its left"},
         {100, 40, 2, 7, "the line between rows 8 and 7: the square above"},
-        {5, 150, 0, 4, "the label margin on the left"},
-        {150, 315, 3, 0, "below the board"},
+        {5, 150, -1, 0, "the label margin on the left"},
+        {8, 313, -1, 0, "White's side-to-move mark"},
+        {15, 150, -1, 0, "the last pixel column left of the frame"},
+        {16, 150, 0, 4, "the frame's first pixel column"},
+        {150, 315, -1, 0, "the file labels below the board"},
+        {150, 303, 3, 0, "the frame's last pixel row"},
         {318, 150, 7, 4, "the right frame"},
         {150, 1, 3, 7, "the top frame"},
         {20, 4, 0, 7, "first pixel of a8"},
@@ -100,8 +106,16 @@ TEST_F(Editing, ThePointerPicksTheSquareWithClamping) {
                     EXPECT_EQ(c, k.c) << k.where;
                     EXPECT_EQ(r, k.r) << k.where;
                 }
-        EXPECT_EQ(placed, 1) << k.where;
+        EXPECT_EQ(placed, k.c < 0 ? 0 : 1) << k.where;
     }
+    // In arrow mode too: a click on a label neither starts nor ends an arrow.
+    gui::press("Veziroza: R.Dozudi 01 October 2006", "Arrow");
+    gui::click_board(5, 150);
+    EXPECT_EQ(diagram.edit_mode, ARROW_START);
+    gui::click_square(0, 0);
+    gui::click_board(150, 315);
+    EXPECT_EQ(diagram.edit_mode, ARROW_END);
+    EXPECT_EQ(diagram.arrow_count, 0);
 }
 
 TEST_F(Editing, EveryButtonAndEveryPressEventActs) {

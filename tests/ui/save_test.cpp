@@ -109,15 +109,16 @@ TEST_F(Save, FirstSaveWithAskAsksOnlyForCoordinatesThenWritesAllThree) {
     EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)));
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(question)), check);
     EXPECT_EQ(gui::foreground(gtk_bin_get_child(GTK_BIN(check))), (gui::Rgb{0, 0, 0x99}));
-    // The image set is in place before the question; the outputs are not.
-    EXPECT_TRUE(written("gifs/bbl.gif"));
-    EXPECT_TRUE(written("gifs/wrs.gif"));
+    // Neither the image set nor the outputs are there before the question is answered.
+    EXPECT_FALSE(written("gifs"));
     EXPECT_FALSE(written("diagram001.zar"));
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check), TRUE);
     EXPECT_EQ(diagram.show_coordinates, 1) << "the check button applies at once";
     gui::press("Save File", "Okay");
     EXPECT_EQ(gui::window_titled("Save File"), nullptr);
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
+    EXPECT_TRUE(written("gifs/bbl.gif"));
+    EXPECT_TRUE(written("gifs/wrs.gif"));
     for (const char* extension : {".zar", ".bmp", ".htm"})
         EXPECT_EQ(test::read_file(folder->output(std::string("diagram001") + extension)),
                   expected(extension, 1))
@@ -173,6 +174,63 @@ TEST_F(Save, APictureOrPageWithoutItsDiagramIsReplacedWithoutAQuestion) {
     EXPECT_EQ(gui::window_titled("Save File"), nullptr);
     EXPECT_EQ(test::read_file(folder->output("lone.bmp")), expected(".bmp", 1));
     EXPECT_EQ(test::read_file(folder->output("lone.htm")), expected(".htm", 1));
+}
+
+// A folder set in the preferences whose parents do not exist yet is made with them.
+TEST_F(Save, ANestedOutputFolderIsMadeWithItsParents) {
+    diagram.coordinates_mode = NO;
+    diagram.output_folder = "Book/Chapter 1";
+    save_as("first");
+    EXPECT_TRUE(gui::windows_titled("Attention").empty());
+    for (const char* file : {"first.zar", "first.bmp", "first.htm", "gifs/bbm.gif", "gifs/bbl.gif"})
+        EXPECT_TRUE(test::exists(folder->root.file(std::string("Book/Chapter 1/") + file))) << file;
+}
+
+// A "/" in the name would aim the files at another folder: the dialog says why and "Okay" is
+// off until it is gone; Return does nothing meanwhile. After the first "." it is cut off anyway.
+TEST_F(Save, ANameWithASlashIsRefusedInTheDialogWithTheReason) {
+    diagram.coordinates_mode = NO;
+    GtkWidget* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    GtkWidget* name = entry(dialog);
+    GtkWidget* okay = gui::button_labelled(dialog, "Okay");
+    const std::string reason = "A file name cannot hold \"/\": the files go into the output folder";
+    gtk_entry_set_text(GTK_ENTRY(name), "sub/name");
+    std::vector<std::string> labels = gui::label_texts(dialog);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), reason), labels.end());
+    EXPECT_FALSE(gtk_widget_is_sensitive(okay));
+    gtk_widget_activate(name);
+    gui::process_events();
+    EXPECT_NE(gui::window_titled("Diagram Save"), nullptr);
+    EXPECT_FALSE(written("sub"));
+    EXPECT_FALSE(test::exists(folder->root.file("ChessPositions/sub/name.zar")));
+    gtk_entry_set_text(GTK_ENTRY(name), "name.v1/2");
+    EXPECT_TRUE(gtk_widget_is_sensitive(okay));
+    EXPECT_EQ(gui::label_texts(dialog),
+              (std::vector<std::string>{FORMAT_LABELS[0], FORMAT_LABELS[1], FORMAT_LABELS[2],
+                                        "File name:", "Okay", "Cancel"}));
+    gui::press("Diagram Save", "Okay");
+    EXPECT_TRUE(written("name.zar"));
+    // The library refuses it as well, with the same reason.
+    save_as("a/b");
+    gui::process_events();
+    EXPECT_EQ(gui::window_titled("Diagram Save"), nullptr);
+    std::vector<GtkWidget*> boxes = gui::windows_titled("Attention");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(gui::label_texts(boxes[0])[1], "ERROR: " + reason + ", nothing saved");
+}
+
+// Cancelled at its question, a save leaves neither outputs nor the image set behind.
+TEST_F(Save, ACancelledSaveLeavesNoImageSet) {
+    ASSERT_EQ(diagram.coordinates_mode, ASK);
+    save_as("never");
+    gui::press("Save File", "Cancel");
+    EXPECT_FALSE(written("gifs"));
+    EXPECT_FALSE(written("never.zar"));
+    save_as("kept");
+    gui::press("Save File", "Okay");
+    EXPECT_TRUE(written("kept.htm"));
+    EXPECT_TRUE(test::exists(folder->output("gifs/bbl.gif")));
 }
 
 TEST_F(Save, ANameWithADotIsCutThereAndProposedNextTime) {
@@ -240,7 +298,7 @@ TEST_F(Save, MissingImagesAreReportedInOneBoxAndTheSaveGoesOn) {
 }
 
 // An output folder that cannot be made fails every image and every writer: still one box for
-// the save, whether it writes at once or after its questions, answered or cancelled.
+// the save, whether it writes at once or after its questions; cancelled, it tried nothing.
 TEST_F(Save, AFolderThatCannotBeMadeGivesOneBoxPerSave) {
     test::write_file(folder->root.file("plain"), "a file, not a folder");
     diagram.output_folder = "plain/sub";
@@ -248,12 +306,12 @@ TEST_F(Save, AFolderThatCannotBeMadeGivesOneBoxPerSave) {
     struct Case {
         int mode;
         const char* answer; // the button of "Save File", nullptr when it does not ask
-        const char* more;
+        const char* more;   // nullptr: no box
     };
     const Case cases[] = {
         {NO, nullptr, " (and 63 more files)"},
         {ASK, "Okay", " (and 63 more files)"},
-        {ASK, "Cancel", " (and 60 more images)"},
+        {ASK, "Cancel", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer ? c.answer : "at once");
@@ -265,6 +323,10 @@ TEST_F(Save, AFolderThatCannotBeMadeGivesOneBoxPerSave) {
         }
         gui::process_events();
         std::vector<GtkWidget*> boxes = gui::windows_titled("Attention");
+        if (!c.more) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(gui::label_texts(boxes[0])[1], first + c.more + "\n");
         gtk_widget_destroy(boxes[0]);
