@@ -5,6 +5,8 @@
 #include "core/about.h"
 #include "core/program_places.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -100,7 +102,47 @@ void take_grab(GtkWidget* window) {
     g_signal_connect(window, "destroy", G_CALLBACK(on_grab_window_destroy), nullptr);
 }
 
+namespace {
+
+// The first button below `root` labelled `label`, in the order of the widget tree.
+GtkWidget* find_button(GtkWidget* root, const char* label) {
+    if (GTK_IS_BUTTON(root)) {
+        const gchar* text = gtk_button_get_label(GTK_BUTTON(root));
+        if (text && std::strcmp(text, label) == 0) return root;
+    }
+    if (!GTK_IS_CONTAINER(root)) return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(root));
+    GtkWidget* found = nullptr;
+    for (GList* l = children; l && !found; l = l->next)
+        found = find_button(GTK_WIDGET(l->data), label);
+    g_list_free(children);
+    return found;
+}
+
+// Connected after the window's own handler, so a widget that takes Escape itself (an open
+// search of a list) keeps it.
+gboolean on_escape_key(GtkWidget* window, GdkEventKey* event, gpointer) {
+    if (event->keyval != GDK_Escape) return FALSE;
+    // "Cancel" where the window has one, since it may undo what the window did; else the
+    // window's close button, "Okay" of the information windows.
+    for (const char* label : {"Cancel", "No", "Okay", "Dismiss"}) {
+        if (GtkWidget* button = find_button(window, label)) {
+            gtk_button_clicked(GTK_BUTTON(button));
+            return TRUE;
+        }
+    }
+    gtk_widget_destroy(window);
+    return TRUE;
+}
+
+} // namespace
+
+void close_on_escape(GtkWidget* window) {
+    g_signal_connect_after(window, "key-press-event", G_CALLBACK(on_escape_key), nullptr);
+}
+
 void set_up_small_window(GtkWidget* window, const char* title, int x, int y) {
+    close_on_escape(window);
     take_grab(window);
     set_transient_for_main_window(window);
     gtk_window_set_title(GTK_WINDOW(window), title);
@@ -204,6 +246,7 @@ void show_help() {
     // However the window ends, also when it is destroyed from outside, Help works again.
     g_signal_connect(window, "destroy", G_CALLBACK(on_help_destroy), nullptr);
     gtk_window_set_title(GTK_WINDOW(window), "Veziroza Help");
+    close_on_escape(window);
     gtk_container_set_border_width(GTK_CONTAINER(window), HELP_BORDER);
     GtkWidget* vbox = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(window), vbox);

@@ -23,8 +23,10 @@ gboolean on_window_delete(GtkWidget* window, GdkEvent* event, gpointer data);
 void set_transient_for_main_window(GtkWidget* window);
 // Makes the window modal; the grab ends when it is destroyed.
 void take_grab(GtkWidget* window);
+// Escape in the window presses its "Cancel" (or "No", "Okay", "Dismiss"), or closes it.
+void close_on_escape(GtkWidget* window);
 // Sets up one of the small modal windows: the grab, its title, its place on the screen, kept
-// over the main window, and destroyed by the window manager's close.
+// over the main window, closed by Escape, and destroyed by the window manager's close.
 void set_up_small_window(GtkWidget* window, const char* title, int x, int y);
 
 } // namespace ui

@@ -36,25 +36,28 @@ struct MenuEntry {
     void (*handler)();
 };
 
+// The paths carry the mnemonics of their labels: "/File/_Open" is the item "/File/Open".
 constexpr MenuEntry MENU_ENTRIES[] = {
     {"/_File", nullptr, "<Branch>", nullptr},
-    {"/File/Open", "<CTRL>O", nullptr, show_open_dialog},
-    {"/File/Save", "<CTRL>S", nullptr, show_save_dialog},
-    {"/File/Export...", "<CTRL>E", nullptr, show_export_dialog},
-    {"/File/Import PGN...", "<CTRL>I", nullptr, show_import_dialog},
-    {"/File/Quit", "<CTRL>Q", nullptr, confirm_quit},
+    {"/File/_Open", "<CTRL>O", nullptr, show_open_dialog},
+    {"/File/_Save", "<CTRL>S", nullptr, show_save_dialog},
+    {"/File/_Export...", "<CTRL>E", nullptr, show_export_dialog},
+    {"/File/_Import PGN...", "<CTRL>I", nullptr, show_import_dialog},
+    {"/File/_Quit", "<CTRL>Q", nullptr, confirm_quit},
     {"/_Edit", nullptr, "<Branch>", nullptr},
-    {"/Edit/Undo", "<CTRL>Z", nullptr, undo_change},
-    {"/Edit/Redo", "<CTRL><SHIFT>Z", nullptr, redo_change},
+    {"/Edit/_Undo", "<CTRL>Z", nullptr, undo_change},
+    {"/Edit/_Redo", "<CTRL><SHIFT>Z", nullptr, redo_change},
     {"/Edit/sep1", nullptr, "<Separator>", nullptr},
-    {"/Edit/Copy Image", "<CTRL>C", nullptr, copy_image},
-    {"/Edit/Copy FEN", "<CTRL><SHIFT>C", nullptr, copy_fen},
-    {"/Edit/Paste Position", "<CTRL>V", nullptr, paste_position},
+    {"/Edit/Copy _Image", "<CTRL>C", nullptr, copy_image},
+    {"/Edit/Copy _FEN", "<CTRL><SHIFT>C", nullptr, copy_fen},
+    {"/Edit/_Paste Position", "<CTRL>V", nullptr, paste_position},
     {"/Edit/sep2", nullptr, "<Separator>", nullptr},
-    {"/Edit/Set Up Position...", nullptr, nullptr, show_set_up_position},
+    {"/Edit/_Set Up Position...", nullptr, nullptr, show_set_up_position},
+    {"/Edit/sep3", nullptr, "<Separator>", nullptr},
+    {"/Edit/Pr_eferences...", nullptr, nullptr, show_preferences_dialog},
     {"/_Help", nullptr, "<Branch>", nullptr},
-    {"/Help/Help", nullptr, nullptr, show_help},
-    {"/Help/About", nullptr, nullptr, show_about},
+    {"/Help/_Help", "F1", nullptr, show_help},
+    {"/Help/_About", nullptr, nullptr, show_about},
 };
 
 // Second keys of menu items, working but not shown in the menu.
@@ -77,7 +80,7 @@ void on_menu_item_activate(GtkMenuItem*, gpointer entry) {
     static_cast<const MenuEntry*>(entry)->handler();
 }
 
-// A branch's path without its mnemonic marks: "/_File" is known as "/File".
+// A path without its mnemonic marks: "/_File" is known as "/File".
 std::string without_mnemonics(const std::string& text) {
     std::string out;
     for (char ch : text)
@@ -92,18 +95,39 @@ constexpr SquareCode TOOLS_COLUMN[] = {1, 27, 29};
 struct CommandButton {
     const char* label;
     void (*handler)();
+    const char* tooltip;
 };
 void next_colour_theme() {
     on_colors_clicked(nullptr, main_window);
 }
 
 constexpr CommandButton COMMAND_BUTTONS[] = {
-    {"Prefer-\nences", show_preferences_dialog},
-    {"Colors", next_colour_theme},
-    {"Flip\nBoard", flip_board},
-    {"Start\nPosition", reset_to_start_position},
-    {"Empty\nBoard", clear_board},
-    {"Typical\nPosition", set_typical_position},
+    {"Prefer-\nences", show_preferences_dialog,
+     "Set the picture size, the coordinates and the folder for output files"},
+    {"Colors", next_colour_theme, "Show the board in the next colour theme"},
+    {"Flip\nBoard", flip_board, "Turn the board round, to see it from the other side"},
+    {"Start\nPosition", reset_to_start_position, "Set up the start position, White to move"},
+    {"Empty\nBoard", clear_board, "Take every piece, marker and arrow off the board"},
+    {"Typical\nPosition", set_typical_position, "Set up a sample position with an arrow"},
+};
+
+// What each palette button puts on a square, by (code - 1) / 2.
+constexpr const char* PALETTE_TOOLTIPS[] = {
+    "Eraser: a click empties a square",
+    "White king",
+    "White queen",
+    "White rook",
+    "White bishop",
+    "White knight",
+    "White pawn",
+    "Black king",
+    "Black queen",
+    "Black rook",
+    "Black bishop",
+    "Black knight",
+    "Black pawn",
+    "Dot: marks a square",
+    "Cross: marks a square",
 };
 
 void on_command_clicked(GtkWidget*, gpointer button) {
@@ -127,6 +151,7 @@ GtkWidget* palette_column(const SquareCode (&codes)[N], gboolean expand, guint p
         GtkWidget* button = image_button(code);
         gtk_box_pack_start(GTK_BOX(column), button, expand, FALSE, padding);
         g_signal_connect(button, "clicked", G_CALLBACK(on_palette_clicked), GINT_TO_POINTER(code));
+        gtk_widget_set_tooltip_text(button, PALETTE_TOOLTIPS[(code - 1) / 2]);
         add_palette_button(button, code);
     }
     return column;
@@ -155,6 +180,8 @@ void build_widget_tree() {
     gtk_widget_set_size_request(arrow, -1, 42);
     gtk_box_pack_start(GTK_BOX(tools), arrow, FALSE, FALSE, 4);
     g_signal_connect(arrow, "clicked", G_CALLBACK(on_arrow_clicked), nullptr);
+    gtk_widget_set_tooltip_text(
+        arrow, "Arrow mode: click the start and the end square; the same arrow again removes it");
     set_arrow_button(arrow);
 
     board_area = gtk_drawing_area_new();
@@ -174,6 +201,7 @@ void build_widget_tree() {
         gtk_box_pack_start(GTK_BOX(row), button, TRUE, FALSE, 10);
         g_signal_connect(button, "clicked", G_CALLBACK(on_command_clicked),
                          const_cast<CommandButton*>(&command));
+        gtk_widget_set_tooltip_text(button, command.tooltip);
     }
 }
 
@@ -205,8 +233,8 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
     GtkWidget* bar = gtk_menu_bar_new();
     GtkWidget* current_menu = nullptr;
     for (const MenuEntry& entry : MENU_ENTRIES) {
-        std::string path = entry.path;
-        std::string label = path.substr(path.rfind('/') + 1);
+        std::string label = std::string(entry.path).substr(std::string(entry.path).rfind('/') + 1);
+        std::string path = without_mnemonics(entry.path);
         if (entry.item_type && std::string(entry.item_type) == "<Branch>") {
             // a branch: a title in the bar with its own menu
             GtkWidget* title = gtk_menu_item_new_with_mnemonic(label.c_str());
@@ -214,7 +242,7 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
             gtk_menu_set_accel_group(GTK_MENU(current_menu), accel_group);
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), current_menu);
             gtk_menu_shell_append(GTK_MENU_SHELL(bar), title);
-            gtk_widget_set_name(title, without_mnemonics(path).c_str());
+            gtk_widget_set_name(title, path.c_str());
             continue;
         }
         if (entry.item_type) { // a separator
@@ -223,7 +251,7 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
             gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), line);
             continue;
         }
-        GtkWidget* item = gtk_menu_item_new_with_label(label.c_str());
+        GtkWidget* item = gtk_menu_item_new_with_mnemonic(label.c_str());
         gtk_widget_set_name(item, path.c_str());
         gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), item);
         g_signal_connect(item, "activate", G_CALLBACK(on_menu_item_activate),

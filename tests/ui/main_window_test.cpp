@@ -47,8 +47,10 @@ TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
         {"/Edit/Paste Position", "Paste Position", GDK_v},
         {"/Edit/sep2", nullptr, 0},
         {"/Edit/Set Up Position...", "Set Up Position...", 0},
+        {"/Edit/sep3", nullptr, 0},
+        {"/Edit/Preferences...", "Preferences...", 0},
         {"/Help", "Help", 0},
-        {"/Help/Help", "Help", 0},
+        {"/Help/Help", "Help", GDK_F1, 0},
         {"/Help/About", "About", 0},
     };
     std::vector<GtkWidget*> items = gui::descendants(ui::main_window, GTK_TYPE_MENU_ITEM);
