@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -77,27 +78,6 @@ bool is_our_temporary(const char* name) {
     return std::strncmp(name, TEMPORARY_PREFIX, prefix) == 0 && std::strlen(name) == prefix + 6;
 }
 
-// Removes temporaries that a killed run left in the folder; at most once a minute per folder.
-void sweep_stale_temporaries(const std::string& folder) {
-    static std::map<std::string, std::time_t> last_sweep;
-    std::time_t now = std::time(nullptr);
-    auto last = last_sweep.find(folder);
-    if (last != last_sweep.end() && now - last->second < STALE_SECONDS) return;
-    last_sweep[folder] = now;
-    std::string base = folder.empty() ? "./" : folder;
-    DIR* d = opendir(base.c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        if (!is_our_temporary(e->d_name)) continue;
-        std::string path = base + e->d_name;
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            now - st.st_mtime > STALE_SECONDS)
-            unlink(path.c_str());
-    }
-    closedir(d);
-}
-
 // Follows the symlinks of a path to the name they end at, which need not exist yet. False when
 // they go round in a loop.
 bool follow_links(std::string& path) {
@@ -121,7 +101,56 @@ void sync_folder(const std::string& folder) {
     close(fd);
 }
 
+// A name for a temporary in the folder, not taken when it was chosen.
+std::string unused_temporary_name(const std::string& folder) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned long long state = 0;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    for (;;) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull +
+                static_cast<unsigned long long>(now.tv_nsec) + static_cast<unsigned>(getpid());
+        std::string name = folder + TEMPORARY_PREFIX;
+        unsigned long long bits = state >> 16;
+        for (int i = 0; i < 6; ++i, bits /= 62) name += letters[bits % 62];
+        struct stat st;
+        if (lstat(name.c_str(), &st) != 0) return name;
+    }
+}
+
+// Gives the anonymous file open on fd the name path; fails when path exists.
+bool link_anonymous(int fd, const std::string& path) {
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, proc, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != ENOENT) return false;
+    // Without /proc mounted; the kernel may refuse this to a process without privileges.
+    return linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 } // namespace
+
+// A minute is long past any write of ours; younger ones may belong to a run still writing.
+void sweep_stale_temporaries(const std::string& folder) {
+    static std::map<std::string, std::time_t> last_sweep;
+    std::time_t now = std::time(nullptr);
+    auto last = last_sweep.find(folder);
+    if (last != last_sweep.end() && now - last->second < STALE_SECONDS) return;
+    last_sweep[folder] = now;
+    std::string base = folder.empty() ? "./" : folder;
+    if (base.back() != '/') base += '/';
+    DIR* d = opendir(base.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (!is_our_temporary(e->d_name)) continue;
+        std::string path = base + e->d_name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > STALE_SECONDS)
+            unlink(path.c_str());
+    }
+    closedir(d);
+}
 
 OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
     struct stat st;
@@ -164,11 +193,19 @@ bool OutputFile::open_in_place(const std::string& path) {
 
 bool OutputFile::open_temporary(const std::string& path, const struct stat* old) {
     std::string folder = folder_of(path);
-    sweep_stale_temporaries(folder);
-    install_signal_cleanup();
-    std::string pattern = folder + TEMPORARY_PREFIX + "XXXXXX";
-    int fd;
-    {
+    mode_t mask = umask(0);
+    umask(mask);
+    // A file without a name until it is whole: nothing of it can be left behind, so no folder
+    // has to be searched for leftovers. Some file systems cannot make one; those get a named
+    // temporary, and leftovers of killed runs there are swept as it is made.
+    int fd =
+        open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666 & ~mask);
+    if (fd >= 0) {
+        anonymous_ = true;
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        sweep_stale_temporaries(folder);
+        install_signal_cleanup();
+        std::string pattern = folder + TEMPORARY_PREFIX + "XXXXXX";
         SignalsHeld held;
         fd = mkstemp(pattern.data());
         if (fd < 0) {
@@ -176,10 +213,12 @@ bool OutputFile::open_temporary(const std::string& path, const struct stat* old)
             return false;
         }
         temporary_ = pattern;
-        for (int i = 0; i < MAX_TEMPORARIES && slot_ < 0; ++i) {
-            const char* empty = nullptr;
-            if (temporaries[i].compare_exchange_strong(empty, temporary_.c_str())) slot_ = i;
-        }
+        hold_for_signals();
+        // mkstemp creates the file private to its owner; give it the usual permissions instead.
+        if (!old) fchmod(fd, 0666 & ~mask);
+    } else {
+        fail(errno);
+        return false;
     }
     if (old) {
         // The owner first: changing it clears the set-id bits that the mode then puts back.
@@ -188,19 +227,44 @@ bool OutputFile::open_temporary(const std::string& path, const struct stat* old)
         if (kept != 0) kept = fchown(fd, uid_t(-1), old->st_gid);
         (void)kept;
         fchmod(fd, old->st_mode & 07777);
-    } else {
-        // mkstemp creates the file private to its owner; give it the usual permissions instead.
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
     }
     return adopt(fd);
+}
+
+void OutputFile::hold_for_signals() {
+    for (int i = 0; i < MAX_TEMPORARIES && slot_ < 0; ++i) {
+        const char* empty = nullptr;
+        if (temporaries[i].compare_exchange_strong(empty, temporary_.c_str())) slot_ = i;
+    }
+}
+
+void OutputFile::release_from_signals() {
+    if (slot_ >= 0) temporaries[slot_].store(nullptr);
+    slot_ = -1;
+}
+
+// The whole file gets a name: the target's itself when there is none yet, or else a temporary
+// one for the rename, which exists only from here to the rename.
+bool OutputFile::name_anonymous(int fd) {
+    if (link_anonymous(fd, replaced_)) return true;
+    if (errno != EEXIST) return false;
+    install_signal_cleanup();
+    SignalsHeld held;
+    for (;;) {
+        std::string name = unused_temporary_name(folder_of(replaced_));
+        if (link_anonymous(fd, name)) {
+            temporary_ = name;
+            hold_for_signals();
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
 }
 
 OutputFile::~OutputFile() {
     if (stream_) std::fclose(stream_);
     if (!temporary_.empty()) unlink(temporary_.c_str());
-    if (slot_ >= 0) temporaries[slot_].store(nullptr);
+    release_from_signals();
 }
 
 void OutputFile::fail(int error) {
@@ -218,18 +282,29 @@ bool OutputFile::commit() {
         fail(error_ ? error_ : EBADF);
         return false;
     }
-    bool in_place = temporary_.empty();
+    bool in_place = temporary_.empty() && !anonymous_;
     int error = 0;
     bool ok = !failed_;
     if (ok && std::fflush(stream_) != 0) ok = false, error = errno;
     // A device or a pipe written in place has nothing to sync.
     if (ok && !in_place && fsync(fileno(stream_)) != 0) ok = false, error = errno;
+    // The anonymous file is named through a descriptor of its own, as the stream's is closed.
+    int named = -1;
+    if (ok && anonymous_ && (named = dup(fileno(stream_))) < 0) ok = false, error = errno;
     if (std::fclose(stream_) != 0 && ok) ok = false, error = errno;
     stream_ = nullptr;
     if (ok && in_place) return true;
+    if (named >= 0) {
+        if (ok && !name_anonymous(named)) ok = false, error = errno;
+        close(named);
+        // Named as the target itself: nothing to rename.
+        if (ok && temporary_.empty()) {
+            sync_folder(folder_of(replaced_));
+            return true;
+        }
+    }
     if (ok && std::rename(temporary_.c_str(), replaced_.c_str()) == 0) {
-        if (slot_ >= 0) temporaries[slot_].store(nullptr);
-        slot_ = -1;
+        release_from_signals();
         temporary_.clear();
         sync_folder(folder_of(replaced_));
         return true;

@@ -6,8 +6,10 @@
 // is replaced; a target that is not a regular file (a device, a FIFO, standard output) is
 // written in place; a file the user may not write is refused, as opening it would be; a
 // replaced file keeps its mode and, where the process may set it, its owner. The folder is
-// synced after the rename. A temporary file is removed when SIGINT or SIGTERM ends the process,
-// and those a killed run left behind (older than a minute) are swept at the next write there.
+// synced after the rename. Where the file system allows it the file has no name until it is
+// whole, so nothing is left behind by a killed run; elsewhere a named temporary is removed when
+// SIGINT or SIGTERM ends the process, and those a killed run left behind (older than a minute)
+// are swept at the next write in that folder.
 #pragma once
 
 #include <cstddef>
@@ -41,11 +43,15 @@ class OutputFile {
     // Writes through the open descriptor from now on.
     bool adopt(int fd);
     bool open_temporary(const std::string& path, const struct stat* old);
+    bool name_anonymous(int fd);
+    void hold_for_signals();
+    void release_from_signals();
     std::string target_;
     std::string replaced_; // the file the rename replaces: the target with its symlinks followed
     std::string temporary_;
     std::FILE* stream_ = nullptr;
-    int slot_ = -1; // where the temporary is registered for removal on a signal
+    bool anonymous_ = false; // the file has no name yet
+    int slot_ = -1;          // where the temporary is registered for removal on a signal
     bool failed_ = false;
     int error_ = 0;
 };
@@ -64,3 +70,7 @@ std::string couldnt_create_message(const std::string& path);
 
 // The prefix of our temporary files' names, followed by six characters.
 constexpr const char TEMPORARY_PREFIX[] = ".veziroza-";
+
+// Removes our temporaries older than a minute from the folder ("" the current one, else ending
+// in a separator or not): those a killed run left. At most once a minute per folder.
+void sweep_stale_temporaries(const std::string& folder);

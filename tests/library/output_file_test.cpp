@@ -105,7 +105,8 @@ TEST_F(FailedWrites, ReadOnlyFolderKeepsTheOldFiles) {
 
 // Each writer of the table returns its failure and shows nothing; the caller reports it.
 TEST_F(FailedWrites, EveryOutputWriterReturnsItsFailureAndKeepsTheOldFile) {
-    const std::pair<const char*, void (*)()> restrictions[] = {{"full disk", full_disk}, {"read-only folder", read_only_folder}};
+    const std::pair<const char*, void (*)()> restrictions[] = {
+        {"full disk", full_disk}, {"read-only folder", read_only_folder}};
     for (const OutputFormat& format : OUTPUT_FORMATS) {
         const std::string path = dir.file(std::string("old.") + format.extension);
         test::write_file(path, "old file");
@@ -125,7 +126,8 @@ TEST_F(FailedWrites, EveryOutputWriterReturnsItsFailureAndKeepsTheOldFile) {
             waitpid(pid, &status, 0);
             if (read_only) chmod(dir.path().c_str(), 0755);
             ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer did not return its failure, or reported it itself";
+            EXPECT_EQ(WEXITSTATUS(status), 0)
+                << "the writer did not return its failure, or reported it itself";
             EXPECT_EQ(test::read_file(path), "old file");
         }
         std::remove(path.c_str());
@@ -391,7 +393,8 @@ TEST(Temporaries, AreRemovedWhenASignalEndsTheProcess) {
         int status = test::run_in_child([&] {
             OutputFile out(d.file("t"));
             out.write("half of it");
-            if (temporaries_in(d.path()).size() != 1) return 1;
+            // Unnamed where the file system allows it, else one named temporary.
+            if (temporaries_in(d.path()).size() > 1) return 1;
             raise(signal_number);
             return 2;
         });
@@ -401,7 +404,9 @@ TEST(Temporaries, AreRemovedWhenASignalEndsTheProcess) {
     }
 }
 
-TEST(Temporaries, StaleOnesAreSweptAtTheNextWriteInTheirFolder) {
+// A save leaves the folder unread, so a full folder costs what an empty one does; the leftovers of
+// killed runs are swept where a run asks for it (a batch into its folder).
+TEST(Temporaries, StaleOnesAreSweptWhenAsked) {
     test::TempDir d;
     auto make_aged = [&](const std::string& name, int age_seconds) {
         test::write_file(d.file(name), "left over");
@@ -416,10 +421,28 @@ TEST(Temporaries, StaleOnesAreSweptAtTheNextWriteInTheirFolder) {
     make_aged(".veziroza-notours", 120); // another name: kept
     make_aged("diagram.zar", 120);
     EXPECT_TRUE(write_file_whole(d.file("new.zar"), "new"));
+    EXPECT_TRUE(test::exists(d.file(".veziroza-Ab3xYz"))) << "a save searched its folder";
+    sweep_stale_temporaries(d.path());
     EXPECT_FALSE(test::exists(d.file(".veziroza-Ab3xYz")));
     EXPECT_TRUE(test::exists(d.file(".veziroza-Q1w2E3")));
     EXPECT_TRUE(test::exists(d.file(".veziroza-notours")));
     EXPECT_TRUE(test::exists(d.file("diagram.zar")));
+}
+
+// The file is unnamed while it is written: nothing of ours is in the folder until it is whole,
+// and replacing a file and making a new one both leave only the target.
+TEST(Temporaries, NoneIsInTheFolderWhileWriting) {
+    test::TempDir d;
+    test::write_file(d.file("old"), "old");
+    for (const char* name : {"old", "new"}) {
+        OutputFile out(d.file(name));
+        ASSERT_TRUE(out.is_open());
+        out.write("written");
+        EXPECT_TRUE(temporaries_in(d.path()).empty());
+        ASSERT_TRUE(out.commit());
+        EXPECT_EQ(test::read_file(d.file(name)), "written");
+    }
+    EXPECT_TRUE(temporaries_in(d.path()).empty());
 }
 
 } // namespace
