@@ -45,8 +45,11 @@ void BM_Svg(benchmark::State& state) {
 void BM_Pdf(benchmark::State& state) {
     vector_output<pdf_bytes>(state);
 }
+std::string png_at_default_points(const Diagram& d, VectorStyle style, int side) {
+    return png_bytes(d, style, side);
+}
 void BM_Png(benchmark::State& state) {
-    vector_output<png_bytes>(state);
+    vector_output<png_at_default_points>(state);
 }
 BENCHMARK(BM_Svg)->ArgNames({"print", "pt"})->Args({0, 288})->Args({1, 288});
 BENCHMARK(BM_Pdf)->ArgNames({"print", "pt"})->Args({0, 288})->Args({1, 288});

@@ -15,7 +15,7 @@ const std::vector<OutputFormat> OUTPUT_FORMATS = {
     // File/Export's formats, which no save writes; size and style from export_settings.
     {"svg", "the vector drawing (SVG), --pt points square", svg_output, false, &svg_path},
     {"pdf", "a PDF page of the vector drawing, --pt points square", pdf_output, false, &pdf_path},
-    {"png", "the colour picture (RGBA PNG), --px pixels square", png_output, false, &png_path},
+    {"png", "the colour picture (PNG), --px pixels square", png_output, false, &png_path},
 };
 
 namespace {

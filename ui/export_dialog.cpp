@@ -213,7 +213,7 @@ void copy_image() {
     const Diagram d = diagram;
     const int coordinates = export_settings.show_coordinates;
     ClipboardImage* image =
-        new ClipboardImage{png_output(d, coordinates), svg_output(d, coordinates)};
+        new ClipboardImage{copy_image_png(d, coordinates), svg_output(d, coordinates)};
     if (image->png.empty() || image->svg.empty()) {
         delete image;
         show_attention("ERROR: Couldnt make the image for the clipboard");

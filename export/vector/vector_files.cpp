@@ -91,37 +91,90 @@ std::string pdf_bytes(const Diagram& d, VectorStyle style, int side_points) {
 
 namespace {
 
+// Deflate levels measured on the typical diagram with eight arrows at 200, 800 and 2000 pixels,
+// rows unfiltered, against libpng's defaults (adaptive filters, level 6) in RGBA: the fastest
+// levels whose files are nowhere larger. Indexed pictures at level 3 are 40-50 % smaller and
+// about twice as fast to encode; RGBA ones need level 7 to stay no larger (0-25 % smaller).
+constexpr int INDEXED_LEVEL = 3;
+constexpr int RGBA_LEVEL = 7;
+
 void append_png(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))
         ->append(reinterpret_cast<const char*>(data), length);
 }
 
-// Encodes cairo's premultiplied ARGB pixels as an 8-bit RGBA PNG with libpng (cairo's own writer
-// drops the alpha channel of an opaque picture). No time or text chunks: the bytes depend on the
-// pixels alone.
-std::string encode_rgba_png(cairo_surface_t* image) {
+// Undoes cairo's premultiplication of one pixel, rounding to the nearest value: RGBA bytes.
+void unpremultiply(std::uint32_t p, unsigned char* out) {
+    const unsigned a = p >> 24;
+    auto channel = [a](unsigned v) {
+        return static_cast<unsigned char>(a == 0 ? 0 : (v * 255 + a / 2) / a);
+    };
+    out[0] = channel((p >> 16) & 255);
+    out[1] = channel((p >> 8) & 255);
+    out[2] = channel(p & 255);
+    out[3] = static_cast<unsigned char>(a);
+}
+
+// The picture's pixels as indices into at most 256 colours, in the order they first appear; no
+// palette when there are more.
+struct Palette {
+    std::vector<std::uint32_t> colours;
+    std::vector<unsigned char> indices; // one a pixel, row after row
+};
+
+bool make_palette(cairo_surface_t* image, Palette& palette) {
     const int width = cairo_image_surface_get_width(image);
     const int height = cairo_image_surface_get_height(image);
     const int stride = cairo_image_surface_get_stride(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
-    // One row at a time: a picture of the largest side stays in memory only once.
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
-    auto fill_row = [&](int y) {
+    // Open addressing over twice the most colours a palette holds; slot value index + 1.
+    constexpr std::size_t SLOTS = 512;
+    std::uint32_t keys[SLOTS];
+    unsigned short values[SLOTS] = {};
+    palette.indices.resize(static_cast<std::size_t>(width) * height);
+    unsigned char* out = palette.indices.data();
+    std::uint32_t last = 0;
+    unsigned char last_index = 0;
+    bool have_last = false;
+    for (int y = 0; y < height; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        unsigned char* out = row.data();
-        for (int x = 0; x < width; ++x, out += 4) {
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t p = in[x];
-            const unsigned a = p >> 24;
-            // Undo the premultiplication, rounding to the nearest value.
-            auto channel = [a](unsigned v) {
-                return static_cast<unsigned char>(a == 0 ? 0 : (v * 255 + a / 2) / a);
-            };
-            out[0] = channel((p >> 16) & 255);
-            out[1] = channel((p >> 8) & 255);
-            out[2] = channel(p & 255);
-            out[3] = static_cast<unsigned char>(a);
+            // Flat pictures come in long runs of one colour.
+            if (!have_last || p != last) {
+                std::size_t slot = (p * 2654435761u) >> 23;
+                while (values[slot] && keys[slot] != p) slot = (slot + 1) % SLOTS;
+                if (!values[slot]) {
+                    if (palette.colours.size() == 256) return false;
+                    palette.colours.push_back(p);
+                    keys[slot] = p;
+                    values[slot] = static_cast<unsigned short>(palette.colours.size());
+                }
+                last = p;
+                last_index = static_cast<unsigned char>(values[slot] - 1);
+                have_last = true;
+            }
+            *out++ = last_index;
         }
-    };
+    }
+    return true;
+}
+
+// Encodes cairo's premultiplied ARGB pixels as a PNG with libpng: 8-bit indices into a palette
+// when the picture has at most 256 colours (with their transparency where any is not opaque),
+// else 8-bit RGBA (cairo's own writer drops the alpha channel of an opaque picture). Rows are
+// not filtered: on these flat pictures that is both faster and smaller than libpng's choice of
+// filters. A resolution is recorded when pixels_per_metre
+// is not 0; no time or text chunks, so the bytes depend on the pixels and the resolution alone.
+std::string encode_png(cairo_surface_t* image, std::uint32_t pixels_per_metre) {
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    Palette palette;
+    const bool indexed = make_palette(image, palette);
+    // The RGBA rows one at a time: a picture of the largest side stays in memory only once.
+    std::vector<unsigned char> row(indexed ? 0 : static_cast<std::size_t>(width) * 4);
     std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -134,12 +187,36 @@ std::string encode_rgba_png(cairo_surface_t* image) {
         return {};
     }
     png_set_write_fn(png, &bytes, append_png, nullptr);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, indexed ? INDEXED_LEVEL : RGBA_LEVEL);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    if (indexed) {
+        for (const std::uint32_t p : palette.colours) {
+            unsigned char rgba[4];
+            unpremultiply(p, rgba);
+            colours.push_back({rgba[0], rgba[1], rgba[2]});
+            alphas.push_back(rgba[3]);
+        }
+        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+        // Only as many alphas as up to the last colour that is not opaque.
+        std::size_t count = alphas.size();
+        while (count > 0 && alphas[count - 1] == 255) --count;
+        if (count > 0) png_set_tRNS(png, info, alphas.data(), static_cast<int>(count), nullptr);
+    }
+    if (pixels_per_metre)
+        png_set_pHYs(png, info, pixels_per_metre, pixels_per_metre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        fill_row(y);
+        if (indexed) {
+            png_write_row(png, palette.indices.data() + static_cast<std::size_t>(y) * width);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) unpremultiply(in[x], row.data() + 4 * x);
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -149,15 +226,26 @@ std::string encode_rgba_png(cairo_surface_t* image) {
 
 } // namespace
 
-std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels) {
+std::uint32_t png_pixels_per_metre(int side_pixels, int side_points) {
+    // side_points / 72 inches of 0.0254 metres each, rounded to the nearest pixel a metre.
+    return static_cast<std::uint32_t>(side_pixels * 72.0 / (side_points * 0.0254) + 0.5);
+}
+
+int copy_image_pixels(int side_points) {
+    return (side_points * COPY_IMAGE_DPI + 36) / 72;
+}
+
+std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels, int side_points) {
     if (side_pixels < MIN_VECTOR_SIDE || side_pixels > MAX_PNG_PIXELS) return {};
+    if (side_points < MIN_VECTOR_SIDE || side_points > MAX_VECTOR_POINTS) return {};
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side_pixels, side_pixels);
     cairo_t* cr = cairo_create(s);
     draw_vector_diagram(cr, d, style, 0, 0, side_pixels, side_pixels, true);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    std::string bytes = drawn ? encode_rgba_png(s) : std::string();
+    std::string bytes =
+        drawn ? encode_png(s, png_pixels_per_metre(side_pixels, side_points)) : std::string();
     cairo_surface_destroy(s);
     return bytes;
 }
@@ -176,8 +264,9 @@ bool write_svg_file(const std::string& path, const Diagram& d, VectorStyle style
 bool write_pdf_file(const std::string& path, const Diagram& d, VectorStyle style, int side_points) {
     return write_whole(path, pdf_bytes(d, style, side_points));
 }
-bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels) {
-    return write_whole(path, png_bytes(d, style, side_pixels));
+bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels,
+                    int side_points) {
+    return write_whole(path, png_bytes(d, style, side_pixels, side_points));
 }
 
 std::string svg_path, pdf_path, png_path;
@@ -202,5 +291,13 @@ std::string pdf_output(const Diagram& d, int show_coordinates) {
 }
 std::string png_output(const Diagram& d, int show_coordinates) {
     return png_bytes(with_coordinates(d, show_coordinates), export_settings.style,
-                     export_settings.png_pixels);
+                     export_settings.png_pixels, export_settings.vector_points);
+}
+std::string copy_image_png(const Diagram& d, int show_coordinates) {
+    const int points = export_settings.vector_points;
+    const int pixels = copy_image_pixels(points);
+    // The largest export sizes would go beyond the largest picture; those are made as large as
+    // a picture may be, with the resolution that keeps their size in print.
+    const int side = pixels < MAX_PNG_PIXELS ? pixels : MAX_PNG_PIXELS;
+    return png_bytes(with_coordinates(d, show_coordinates), export_settings.style, side, points);
 }

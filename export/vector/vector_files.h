@@ -2,6 +2,7 @@
 // calls with the same diagram and options give the same bytes (no time stamps, no counters).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,20 +20,33 @@ std::string finish_surface(cairo_surface_t* surface, const std::string& bytes,
 std::string svg_bytes(const Diagram& d, VectorStyle style, int side_points);
 // A one-page PDF, the page side_points square; empty on failure.
 std::string pdf_bytes(const Diagram& d, VectorStyle style, int side_points);
-// An RGBA PNG of side_pixels square; empty on failure.
-std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels);
+// A PNG of side_pixels square, recorded as side_points wide in print (its resolution in the
+// pHYs chunk); indexed colour when the picture has at most 256 colours, else RGBA. Empty on
+// failure.
+std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels,
+                      int side_points = DEFAULT_VECTOR_POINTS);
+// The resolution of side_pixels drawn side_points wide, in pixels per metre.
+std::uint32_t png_pixels_per_metre(int side_pixels, int side_points);
+// Copy Image puts the diagram on the clipboard at the export size in points, drawn at this
+// resolution, so that a word processor places it at that size.
+constexpr int COPY_IMAGE_DPI = 300;
+// The pixels of a side of side_points at COPY_IMAGE_DPI.
+int copy_image_pixels(int side_points);
 
 // The bytes written whole to path (see OutputFile); false when the bytes could not be made or
 // the file not written.
 bool write_svg_file(const std::string& path, const Diagram& d, VectorStyle style, int side_points);
 bool write_pdf_file(const std::string& path, const Diagram& d, VectorStyle style, int side_points);
-bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels);
+bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels,
+                    int side_points = DEFAULT_VECTOR_POINTS);
 
 // The rows of the outputs table: the diagram with this coordinates flag at the size and in the
 // style of export_settings.
 std::string svg_output(const Diagram& d, int show_coordinates);
 std::string pdf_output(const Diagram& d, int show_coordinates);
 std::string png_output(const Diagram& d, int show_coordinates);
+// The PNG of Copy Image: the export size in points at COPY_IMAGE_DPI, in the export style.
+std::string copy_image_png(const Diagram& d, int show_coordinates);
 
 // Where File/Export writes each format: "<output folder>/<name>.<extension>", built with the
 // other output paths.

@@ -609,11 +609,11 @@ TEST_F(Renderer, WritesTheVectorOutputsAtTheAskedSizeAndStyle) {
     // Compared whole; a difference is reported without the bytes.
     EXPECT_TRUE(test::read_file(in_work("d.svg")) == svg_bytes(d, VectorStyle::PRINT, 200));
     EXPECT_TRUE(test::read_file(in_work("d.pdf")) == pdf_bytes(d, VectorStyle::PRINT, 200));
-    EXPECT_TRUE(test::read_file(in_work("d.png")) == png_bytes(d, VectorStyle::PRINT, 300));
+    EXPECT_TRUE(test::read_file(in_work("d.png")) == png_bytes(d, VectorStyle::PRINT, 300, 200));
     const std::string check = "cd '" + work() +
                               "' && qpdf --check d.pdf >/dev/null && xmllint --noout d.svg && "
                               "test \"$(file -b d.png)\" = "
-                              "'PNG image data, 300 x 300, 8-bit/color RGBA, non-interlaced'";
+                              "'PNG image data, 300 x 300, 8-bit colormap, non-interlaced'";
     EXPECT_EQ(std::system(check.c_str()), 0);
     // The defaults: 800 pixels, 288 points, the colour theme.
     run = render({"--typical", "--png", "p.png", "--pdf", "p.pdf"});

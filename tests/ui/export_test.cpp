@@ -162,7 +162,8 @@ TEST_F(Export, CopyImagePutsPngAndSvgOnTheClipboard) {
     EXPECT_NE(targets.find("image/png"), std::string::npos) << targets;
     EXPECT_NE(targets.find("image/svg+xml"), std::string::npos) << targets;
     const std::string png = gui::run_while_serving("xclip -selection clipboard -t image/png -o");
-    EXPECT_TRUE(png == png_bytes(shown(1), VectorStyle::PRINT, 240)) << png.size() << " bytes";
+    // At the export size in points, 300 dots an inch: 200 points are 833 pixels.
+    EXPECT_TRUE(png == png_bytes(shown(1), VectorStyle::PRINT, 833, 200)) << png.size() << " bytes";
     const std::string svg =
         gui::run_while_serving("xclip -selection clipboard -t image/svg+xml -o");
     EXPECT_TRUE(svg == svg_bytes(shown(1), VectorStyle::PRINT, 200)) << svg.size() << " bytes";

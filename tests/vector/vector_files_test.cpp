@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <functional>
 #include <sys/stat.h>
 
@@ -38,6 +42,61 @@ TEST_F(VectorFiles, PngIsAnRgbaPictureOfTheAskedSide) {
     EXPECT_TRUE(near_colour(p.at(A1_X - 15, A1_Y + 15), 0x97, 0x71, 0x51)); // beside the queen
     EXPECT_TRUE(near_colour(p.at(B1_X, A1_Y), 0xE7, 0xD0, 0xA7));
     EXPECT_EQ(vt::decode_png(png_bytes(d, VectorStyle::PRINT, 2000)).width, 2000);
+}
+
+// A picture of at most 256 colours is stored as indices into them, any other as RGBA; either way
+// a reader gets back every pixel as drawn.
+TEST_F(VectorFiles, PngKeepsEveryPixelInIndexedOrRgbaColour) {
+    struct Case {
+        VectorStyle style;
+        int side;
+    };
+    for (const Case& c : {Case{VectorStyle::PRINT, 320}, Case{VectorStyle::PRINT, 2000},
+                          Case{VectorStyle::COLOUR, 320}, Case{VectorStyle::PRINT, 17}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "print " << (c.style == VectorStyle::PRINT) << ", " << c.side << " px");
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.side, c.side);
+        cairo_t* cr = cairo_create(s);
+        draw_vector_diagram(cr, d, c.style, 0, 0, c.side, c.side, true);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        std::vector<std::uint32_t> drawn(static_cast<std::size_t>(c.side) * c.side);
+        for (int y = 0; y < c.side; ++y)
+            std::memcpy(&drawn[static_cast<std::size_t>(y) * c.side],
+                        cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s),
+                        4 * static_cast<std::size_t>(c.side));
+        cairo_surface_destroy(s);
+        const std::size_t colours = std::set<std::uint32_t>(drawn.begin(), drawn.end()).size();
+
+        const std::string png = png_bytes(d, c.style, c.side);
+        EXPECT_EQ(png[25], colours <= 256 ? 3 : 6) << colours << " colours";
+        const vt::Pixels p = vt::decode_png(png);
+        ASSERT_EQ(p.width, c.side);
+        EXPECT_TRUE(p.argb == drawn);
+    }
+    EXPECT_EQ(png_bytes(d, VectorStyle::PRINT, 320)[25], 3) << "the print style is indexed";
+}
+
+// The pHYs chunk gives the size in print: the pixels over the points, or Copy Image's 300 dpi.
+TEST_F(VectorFiles, PngRecordsItsResolution) {
+    struct Case {
+        int pixels, points;
+        const char* says;
+    };
+    const Case cases[] = {
+        {800, 288, "7874x7874 pixels/meter (200 dpi)"},
+        {300, 200, "4252x4252 pixels/meter (108 dpi)"},
+        {copy_image_pixels(288), 288, "11811x11811 pixels/meter (300 dpi)"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("r.png");
+        test::write_file(path, png_bytes(d, VectorStyle::PRINT, c.pixels, c.points));
+        const std::string out = dir.file("pngcheck.txt");
+        EXPECT_EQ(vt::run("pngcheck -v '" + path + "' > '" + out + "'"), 0);
+        EXPECT_NE(test::read_file(out).find(c.says), std::string::npos)
+            << c.pixels << " px at " << c.points << " pt: " << test::read_file(out);
+    }
+    EXPECT_EQ(copy_image_pixels(288), 1200);
 }
 
 TEST_F(VectorFiles, PdfPassesQpdfAndRendersThroughPdftoppm) {
