@@ -79,6 +79,13 @@ cmp -s "$home/typical.bmp" "$tmp/expected.bmp" || fail "the installed renderer d
 cmp -s "$home/gifs/wkl.gif" "$src/assets/gifs/wkl.gif" ||
   fail "the web page's images are not the installed image set"
 
+# ---- the examples, copied from the package's documents as the manual page says ----
+in_home cp -r "$root/usr/share/doc/veziroza/examples" . || fail "no examples in /usr/share/doc/veziroza"
+in_home veziroza-render --batch examples/puzzles.epd --sheet worksheet.pdf --grid 2x2 --solutions \
+  2>/dev/null || fail "the worksheet of the installed examples: exit $?"
+[ "$(pdfinfo "$home/worksheet.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')" = 4 ] ||
+  fail "the worksheet of the 12 installed puzzles is not 3 pages of diagrams and 1 of solutions"
+
 # ---- the editor from the menu entry, with a diagram file ----
 entry=$root/usr/share/applications/veziroza.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
