@@ -409,16 +409,21 @@ int run_batch(const BatchSettings& settings) {
     }
     const BatchInput input = read_batch_input(settings.input, settings.choice);
     if (!input.opened) {
-        std::fprintf(stderr, "%s: %s: cannot be read\n", PROGRAM, settings.input.c_str());
+        std::fprintf(stderr, "%s: %s: cannot be read: %s\n", PROGRAM, settings.input.c_str(),
+                     input.problem.c_str());
         return EXIT_FAILED;
     }
+    // Read up to where it could be: what came before is drawn, and the run fails.
+    if (!input.problem.empty())
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, settings.input.c_str(),
+                     input.problem.c_str());
     // A game's own errors name the game already.
     for (const BatchInputError& e : input.errors)
         std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, settings.input.c_str(),
                      (e.reason.compare(0, e.where.size(), e.where) == 0 ? e.reason
                                                                         : e.where + ": " + e.reason)
                          .c_str());
-    bool failed = !input.errors.empty();
+    bool failed = !input.errors.empty() || !input.problem.empty();
 
     // Names and folders, and the image set once in each folder that gets a web page.
     std::vector<std::string> names = unique_names(settings.name_pattern, input.positions);

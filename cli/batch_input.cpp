@@ -1,20 +1,46 @@
 #include "cli/batch_input.h"
 
+#include "core/text_input.h"
 #include "files/epd.h"
+#include "files/san.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
+// A line of a list, with its line end; false at the end of the text. Only the first `keep`
+// bytes are kept; `cut` tells that there were more.
+bool read_line(std::istream& in, std::string& line, std::size_t keep, bool& cut) {
+    line.clear();
+    cut = false;
+    std::streambuf& buffer = *in.rdbuf();
+    bool any = false;
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < keep)
+            line += static_cast<char>(c);
+        else
+            cut = true;
+    }
+    return any;
+}
+
 void read_list(std::istream& in, BatchInput& input) {
     std::string line;
     int line_number = 0, number = 0;
-    while (std::getline(in, line)) {
+    bool cut = false;
+    while (read_line(in, line, MAX_LIST_LINE, cut)) {
         ++line_number;
         if (is_epd_blank_or_comment(line)) continue;
         ++number;
+        if (cut) {
+            input.errors.push_back({number, "line " + std::to_string(line_number),
+                                    "longer than " + std::to_string(MAX_LIST_LINE / 1024) +
+                                        " KB, more than a line of a list may hold"});
+            continue;
+        }
         const EpdRecord record = read_epd_line(line);
         if (!record.ok) {
             input.errors.push_back(
@@ -43,17 +69,38 @@ std::vector<int> plies_of(const PgnGame& game, const GameChoice& choice) {
     return {game.plies()};
 }
 
+// The moves of a game in SAN, each with the number it has when it comes first after a diagram
+// ("24." or "24..."), worked out once for all its positions.
+struct GameMoves {
+    std::vector<std::string> sans, numbers;
+};
+
+GameMoves moves_of(const PgnGame& game) {
+    GameMoves m;
+    chess::Position position = game.start;
+    for (int i = 0; i < game.plies(); ++i) {
+        m.sans.push_back(write_san(position, game.moves[static_cast<std::size_t>(i)]));
+        m.numbers.push_back(game.move_number(i));
+        position = chess::after(position, game.moves[static_cast<std::size_t>(i)]);
+    }
+    return m;
+}
+
 // The moves after the position, with their numbers: "24. Qxh7+ Kxh7 25. Rh3+", or
-// "24... Kxh7 25. Rh3+" when Black moves first.
-std::string solution_after(const PgnGame& game, int ply) {
-    const std::vector<std::string> sans = game.san_after(ply);
+// "24... Kxh7 25. Rh3+" when Black moves first; cut after MAX_SOLUTION bytes, so that a game
+// marked at every move keeps a bounded solution at each mark.
+std::string solution_after(const GameMoves& m, int ply) {
     std::string text;
-    for (std::size_t i = 0; i < sans.size(); ++i) {
-        const std::string number = game.move_number(ply + static_cast<int>(i));
+    for (std::size_t i = static_cast<std::size_t>(ply); i < m.sans.size(); ++i) {
+        if (text.size() >= MAX_SOLUTION) {
+            text += " \u2026";
+            break;
+        }
+        const std::string& number = m.numbers[i];
         const bool black = number.size() > 3 && number.compare(number.size() - 3, 3, "...") == 0;
         if (!text.empty()) text += ' ';
-        if (!black || i == 0) text += number + ' ';
-        text += sans[i];
+        if (!black || i == static_cast<std::size_t>(ply)) text += number + ' ';
+        text += m.sans[i];
     }
     return text;
 }
@@ -67,7 +114,13 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
             input.errors.push_back({++number, "game " + std::to_string(game.number), game.error});
             continue;
         }
-        for (int ply : plies_of(game, choice)) {
+        std::vector<int> plies = plies_of(game, choice);
+        // One walk through the game for all its positions, however many are marked.
+        const GameMoves moves = moves_of(game);
+        chess::Position position = game.start;
+        int at = 0;
+        std::size_t arrow = 0;
+        for (int ply : plies) {
             ++number;
             if (ply < 0 || ply > game.plies()) {
                 const std::string game_name = "game " + std::to_string(game.number);
@@ -78,14 +131,23 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
                 input.errors.push_back({number, game_name, game_name + missing});
                 continue;
             }
+            if (ply < at) {
+                position = game.start;
+                at = 0;
+                arrow = 0;
+            }
+            for (; at < ply; ++at)
+                position = chess::after(position, game.moves[static_cast<std::size_t>(at)]);
             BatchPosition p;
             p.number = number;
             p.game = game.number;
             p.ply = ply;
-            p.position = game.position_after(ply);
+            p.position = position;
             p.side_known = true;
-            p.arrows = game.arrows_at(ply);
-            p.solution = solution_after(game, ply);
+            while (arrow < game.arrows.size() && game.arrows[arrow].ply < ply) ++arrow;
+            for (std::size_t a = arrow; a < game.arrows.size() && game.arrows[a].ply == ply; ++a)
+                p.arrows.push_back(game.arrows[a]);
+            p.solution = solution_after(moves, ply);
             p.white = game.tag("White");
             p.black = game.tag("Black");
             p.round = game.tag("Round");
@@ -95,38 +157,35 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
     }
 }
 
-bool looks_like_pgn(const std::string& path, std::istream& in) {
+// A PGN file by its extension, or by its first line that is not blank starting with '['.
+bool looks_like_pgn(const std::string& path) {
     if (path.size() >= 4) {
         std::string ext = path.substr(path.size() - 4);
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (ext == ".pgn") return true;
     }
+    TextInput in(path);
     std::string line;
-    const std::streampos start = in.tellg();
-    bool pgn = false;
-    while (std::getline(in, line)) {
+    bool cut = false;
+    while (read_line(in, line, MAX_LIST_LINE, cut)) {
         const std::size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        pgn = line[first] == '[';
-        break;
+        if (first != std::string::npos) return line[first] == '[';
     }
-    in.clear();
-    in.seekg(start);
-    return pgn;
+    return false;
 }
 
 } // namespace
 
 BatchInput read_batch_input(const std::string& path, const GameChoice& choice) {
     BatchInput input;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return input;
-    input.opened = true;
-    input.is_pgn = looks_like_pgn(path, in);
+    input.is_pgn = looks_like_pgn(path);
+    TextInput in(path);
+    input.opened = in.is_open();
     if (input.is_pgn)
         read_games(in, choice, input);
     else
         read_list(in, input);
+    input.problem = in.problem();
     return input;
 }
 

@@ -36,8 +36,13 @@ struct GameChoice {
     bool given() const { return ply >= 0 || move > 0; }
 };
 
+// The longest line a list may hold, and the most of a game's moves kept as a solution.
+constexpr std::size_t MAX_LIST_LINE = 64 * 1024;
+constexpr std::size_t MAX_SOLUTION = 4096;
+
 struct BatchInput {
     bool opened = false;
+    std::string problem; // why the file could not be read to its end, as TextInput says
     bool is_pgn = false;
     std::vector<BatchPosition> positions;
     std::vector<BatchInputError> errors;

@@ -6,6 +6,7 @@
 #include "core/diagram.h"
 #include "core/export_settings.h"
 #include "core/program_places.h"
+#include "core/text_input.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
 #include "export/outputs.h"
@@ -576,13 +577,18 @@ bool put_game_position(const Options& o, Diagram& d) {
         report(o.pgn + " is a folder, not a PGN file");
         return false;
     }
-    std::ifstream in(o.pgn, std::ios::binary);
-    if (!in) {
-        report(o.pgn + " missing");
+    TextInput in(o.pgn);
+    if (!in.is_open()) {
+        report(o.pgn + (in.missing() ? " missing" : ": " + in.problem()));
         return false;
     }
     PgnGame game;
-    if (!read_pgn_game(in, o.game, game)) {
+    const bool found = read_pgn_game(in, o.game, game);
+    if (!in.problem().empty()) {
+        report(o.pgn + ": " + in.problem());
+        return false;
+    }
+    if (!found) {
         report(o.pgn + ": there is no game " + std::to_string(o.game));
         return false;
     }

@@ -93,22 +93,43 @@ double text_width(cairo_t* cr, const std::string& text) {
     return e.x_advance;
 }
 
-// Where the UTF-8 character before `end` starts.
-std::size_t previous_character(const std::string& text, std::size_t end) {
-    std::size_t at = end - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+// Where the UTF-8 character at or after `at` starts.
+std::size_t character_start(const std::string& text, std::size_t at) {
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     return at;
 }
 
-// The text, cut at a character and ended with an ellipsis when it is wider than width.
+// The text, cut at a character and ended with an ellipsis when it is wider than width. The
+// width of a beginning grows with its length, so the longest that fits is searched for: first
+// by doubling, then by halving, each step measuring one beginning no longer than twice what is
+// kept, so a long caption costs little more than the part of it shown.
 std::string fitted(cairo_t* cr, const std::string& text, double width) {
     if (text_width(cr, text) <= width) return text;
-    std::string cut = text;
-    while (!cut.empty()) {
-        cut.erase(previous_character(cut, cut.size()));
-        if (text_width(cr, cut + "\u2026") <= width) return cut + "\u2026";
+    auto fits = [&](std::size_t end) {
+        return text_width(cr, text.substr(0, end) + "\u2026") <= width;
+    };
+    std::size_t good = 0, bad = text.size(); // fits(good); bad is too long or the whole text
+    for (std::size_t end = 16; end < bad; end *= 2) {
+        const std::size_t at = character_start(text, end);
+        if (at >= bad) break;
+        if (!fits(at)) {
+            bad = at;
+            break;
+        }
+        good = at;
     }
-    return "";
+    while (true) {
+        std::size_t middle = good + (bad - good) / 2;
+        while (middle > good && (static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80) --middle;
+        if (middle <= good) middle = character_start(text, good + 1);
+        if (middle >= bad) break; // no character starts between the two
+        if (fits(middle))
+            good = middle;
+        else
+            bad = middle;
+    }
+    if (good == 0 && !fits(0)) return "";
+    return text.substr(0, good) + "\u2026";
 }
 
 void show_text_at(cairo_t* cr, const std::string& text, double x, double baseline) {

@@ -3,8 +3,10 @@
 #include "files/position_fen.h"
 #include "files/san.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <sstream>
 
 namespace {
@@ -14,9 +16,13 @@ constexpr std::size_t BUFFER_SIZE = 1 << 16;
 constexpr std::size_t MAX_TAG_NAME = 64;
 constexpr std::size_t MAX_TAG_VALUE = 255;
 constexpr std::size_t MAX_TAGS = 100;
+// The most tags of one header held to tell a repeated tag from the start of the next game.
+constexpr std::size_t MAX_HEADER_RUN = 1000;
 constexpr std::size_t MAX_SYMBOL = 32;
 constexpr std::size_t MAX_COMMAND = 1024; // a "[%...]" command inside a comment
 constexpr int MAX_ARROWS_PER_PLY = MAX_ARROWS;
+// "--" and "Z0" stand for a move not made, which no position follows from.
+constexpr const char NULL_MOVE[] = "null moves are not supported";
 
 bool is_symbol_char(int c) {
     return std::isalnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' ||
@@ -192,17 +198,33 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     game.diagram_plies.clear();
     game.arrows.clear();
     game.result = "*";
-    game.error.clear();
-    game.start = chess::start_position();
     game.number = ++games_;
-    chess::Position position = game.start;
+    chess::Position position;
     bool seen = false, in_moves = false;
-    bool passing = !with_moves; // the moves are not wanted, or a bad one ended them
+    bool passing = false; // the moves are not wanted, or a bad one ended them
     int depth = 0;
+    int newlines_since_tag = 0;
+    auto clear_header = [&] {
+        game.tags.clear();
+        game.error.clear();
+        game.start = position = chess::start_position();
+        passing = !with_moves;
+    };
+    clear_header();
     auto add_tag = [&](const std::string& name, const std::string& value) {
-        if (game.tags.size() < MAX_TAGS) game.tags.emplace_back(name, value);
         seen = true;
+        newlines_since_tag = 0;
+        auto same = std::find_if(game.tags.begin(), game.tags.end(),
+                                 [&](const auto& t) { return t.first == name; });
+        if (same != game.tags.end())
+            same->second = value;
+        else if (game.tags.size() < MAX_TAGS)
+            game.tags.emplace_back(name, value);
         if (name != "FEN") return;
+        // A later FEN tag of the same header takes the place of the earlier one.
+        game.start = position = chess::start_position();
+        game.error.clear();
+        passing = !with_moves;
         const PositionReading reading = read_position_fen(value);
         if (reading.ok) {
             game.start = position = reading.position;
@@ -211,9 +233,37 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
             passing = true;
         }
     };
+    if (!ready_.empty()) {
+        for (const auto& tag : ready_.front()) add_tag(tag.first, tag.second);
+        ready_.pop_front();
+        return true;
+    }
+    // Every tag of the header as it came, repeats too: a header that a repeated tag only
+    // seemed to end is one game's when movetext follows it, its later values winning. Without
+    // movetext (the file ends, or a blank line and a tag come next) it was a run of games of
+    // tags alone, each repeated tag starting the next.
+    std::vector<std::pair<std::string, std::string>> run;
+    bool repeats = false;
+    auto split_run = [&] {
+        if (!repeats) return;
+        std::deque<std::vector<std::pair<std::string, std::string>>> games(1);
+        for (auto& tag : run) {
+            for (const auto& t : games.back())
+                if (t.first == tag.first) {
+                    games.emplace_back();
+                    break;
+                }
+            games.back().push_back(std::move(tag));
+        }
+        clear_header();
+        for (const auto& tag : games.front()) add_tag(tag.first, tag.second);
+        games.pop_front();
+        ready_.insert(ready_.begin(), games.begin(), games.end());
+    };
     if (pending_tag_) {
         pending_tag_ = false;
         add_tag(pending_name_, pending_value_);
+        run.emplace_back(pending_name_, pending_value_);
     }
     std::string symbol;
     bool after_en_passant = false;
@@ -228,21 +278,31 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
             std::string name, value;
             read_tag(name, value);
             if (name.empty()) continue;
+            // A tag repeated in one header is that game's, the later value winning; after a
+            // blank line it starts the next game, the one before having had no movetext.
             bool repeated = false;
             for (const auto& t : game.tags) repeated |= t.first == name;
-            if (repeated) { // a game with no movetext: this tag starts the next one
+            if ((repeated && newlines_since_tag >= 2) || run.size() >= MAX_HEADER_RUN) {
+                split_run();
                 pending_tag_ = true;
                 pending_name_ = name;
                 pending_value_ = value;
-                break;
+                return true;
             }
+            repeats |= repeated;
             add_tag(name, value);
+            run.emplace_back(name, value);
             continue;
         }
         get();
+        if (c == '\n' && !in_moves) ++newlines_since_tag;
         // Bytes beyond ASCII (a byte-order mark, say) are no movetext.
         if (std::isspace(c) || c >= 0x80) continue;
         in_moves = seen = true;
+        auto where = [&] {
+            return "game " + std::to_string(game.number) + ", move " +
+                   game.move_number(game.plies()) + " " + symbol + ": ";
+        };
         if (c == '{' || c == ';') {
             read_comment(c == '{' ? '}' : '\n', game, depth > 0 || passing ? 1 : 0);
         } else if (c == '(') {
@@ -251,6 +311,12 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
             if (depth > 0) --depth;
         } else if (c == '*') {
             if (depth == 0) break;
+        } else if (c == '-' && peek() == '-') {
+            get();
+            if (depth > 0 || passing) continue;
+            symbol = "--";
+            game.error = where() + NULL_MOVE;
+            passing = true;
         } else if (std::isalnum(c)) {
             symbol.assign(1, static_cast<char>(c));
             read_symbol(symbol);
@@ -262,10 +328,11 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
             if (passing) continue;
             // "exd6 e.p." reads as the symbols "e" and "p", which are no moves of their own.
             if (after_en_passant && (symbol == "e" || symbol == "p" || symbol == "ep")) continue;
-            auto where = [&] {
-                return "game " + std::to_string(game.number) + ", move " +
-                       game.move_number(game.plies()) + " " + symbol + ": ";
-            };
+            if (symbol == "Z0") {
+                game.error = where() + NULL_MOVE;
+                passing = true;
+                continue;
+            }
             if (game.plies() >= MAX_PLIES) {
                 game.error = where() + "more than " + std::to_string(MAX_PLIES) + " half-moves";
                 passing = true;
@@ -285,6 +352,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         // "$12" NAGs lose their number as a symbol of digits; ".", "!", "?" and any other
         // character are passed over.
     }
+    if (!in_moves) split_run();
     if (!seen) --games_;
     return seen;
 }

@@ -6,6 +6,7 @@
 #include "core/chess.h"
 
 #include <cstdint>
+#include <deque>
 #include <istream>
 #include <string>
 #include <utility>
@@ -64,6 +65,8 @@ class PgnReader {
     std::size_t pos_ = 0, end_ = 0;
     bool line_start_ = true;
     int games_ = 0;
+    // Games of tags alone, read ahead with a header they seemed part of.
+    std::deque<std::vector<std::pair<std::string, std::string>>> ready_;
     // A tag read ahead that belongs to the next game.
     bool pending_tag_ = false;
     std::string pending_name_, pending_value_;

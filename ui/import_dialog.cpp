@@ -10,10 +10,10 @@
 #include "ui/open_dialog.h"
 
 #include "core/diagram_state.h"
+#include "core/text_input.h"
 #include "files/diagram_position.h"
 #include "files/pgn.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,7 +106,7 @@ std::string game_title(const PgnGame& g) {
 
 // Reads game `number` of the file with its moves and shows its last position.
 void load_game(Import& im, int number) {
-    std::ifstream in(im.path, std::ios::binary);
+    TextInput in(im.path);
     if (!read_pgn_game(in, number, im.game)) return;
     gtk_label_set_text(GTK_LABEL(im.title), shown_text(game_title(im.game)).c_str());
     gtk_label_set_text(GTK_LABEL(im.error), shown_text(im.game.error).c_str());
@@ -173,10 +173,11 @@ GtkWidget* scrolled(GtkWidget* child, int width, int height) {
 }
 
 // The rows of the game list, read from the file with the tags only, one game at a time.
-GtkListStore* list_games(const std::string& path, int& count) {
+// `problem` tells why the file could not be read to its end.
+GtkListStore* list_games(const std::string& path, int& count, std::string& problem) {
     GtkListStore* store = gtk_list_store_new(6, G_TYPE_INT, G_TYPE_STRING, G_TYPE_STRING,
                                              G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
-    std::ifstream in(path, std::ios::binary);
+    TextInput in(path);
     PgnReader reader(in);
     PgnGame g;
     for (count = 0; count < MAX_LISTED_GAMES && reader.next(g, false); ++count) {
@@ -186,6 +187,7 @@ GtkListStore* list_games(const std::string& path, int& count) {
         for (int t = 0; t < 5; ++t)
             gtk_list_store_set(store, &iter, t + 1, shown_text(g.tag(GAME_TAGS[t])).c_str(), -1);
     }
+    problem = in.problem();
     return store;
 }
 
@@ -210,12 +212,23 @@ void on_import_ok(GtkWidget*, gpointer file_selection) {
 }
 
 void show_import_window(const std::string& path) {
-    if (!std::ifstream(path, std::ios::binary)) {
-        show_attention(path + " missing");
-        return;
+    // Only a regular file is read, and never by a blocking open: a FIFO or a device is
+    // refused at once, and the diagram stays as it is.
+    {
+        TextInput probe(path);
+        if (!probe.is_open()) {
+            show_attention(probe.missing() ? path + " missing" : path + ": " + probe.problem());
+            return;
+        }
     }
     int count = 0;
-    GtkListStore* listed = list_games(path, count);
+    std::string problem;
+    GtkListStore* listed = list_games(path, count, problem);
+    if (!problem.empty()) {
+        g_object_unref(listed);
+        show_attention(path + ": " + problem);
+        return;
+    }
     if (count == 0) {
         g_object_unref(listed);
         show_attention(path + " holds no PGN game");
