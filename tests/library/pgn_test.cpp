@@ -169,3 +169,71 @@ TEST(Pgn, ReadsTheFirstGameOfAPastedText) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Pgn, RepeatedTagOfOneHeaderIsOneGamesTagWithTheLaterValue) {
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<std::vector<std::pair<std::string, std::string>>> tags; // of every game
+        std::string last_fen;                                               // of the last game
+    } cases[] = {
+        {"a repeated tag before the moves",
+         "[Event \"a\"] [Event \"b\"]\n[White \"W\"]\n\n1. d4 *\n\n[Event \"c\"]\n1. c4 *\n",
+         {{{"Event", "b"}, {"White", "W"}}, {{"Event", "c"}}},
+         "rnbqkbnr/pppppppp/8/8/2P5/8/PP1PPPPP/RNBQKBNR b KQkq - 0 1"},
+        {"a repeated FEN tag: the later sets the game up",
+         "[FEN \"8/8/8/8/8/8/8/K1k5 w - - 0 1\"]\n[FEN \"8/8/8/8/8/8/8/k1K5 w - - 0 1\"]\n"
+         "1. Kd2 *\n",
+         {{{"FEN", "8/8/8/8/8/8/8/k1K5 w - - 0 1"}}},
+         "8/8/8/8/8/8/3K4/k7 b - - 1 1"},
+        {"tags alone to the end of the file: a game each",
+         "[Event \"a\"]\n[Site \"s\"]\n[Event \"b\"]\n[Event \"c\"]\n",
+         {{{"Event", "a"}, {"Site", "s"}}, {{"Event", "b"}}, {{"Event", "c"}}},
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"tags alone, a blank line, then a game",
+         "[Event \"a\"]\n[Event \"b\"]\n\n[Event \"c\"]\n1. e4 *\n",
+         {{{"Event", "a"}}, {{"Event", "b"}}, {{"Event", "c"}}},
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PgnGame> games = read_all(c.text);
+        ASSERT_EQ(games.size(), c.tags.size());
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            EXPECT_EQ(games[i].tags, c.tags[i]);
+            EXPECT_EQ(games[i].number, static_cast<int>(i + 1));
+        }
+        EXPECT_EQ(write_position_fen(games.back().position_after(games.back().plies())),
+                  c.last_fen);
+        // Game N read alone is the N-th of the whole file.
+        std::istringstream in(c.text);
+        PgnGame alone;
+        ASSERT_TRUE(read_pgn_game(in, static_cast<int>(games.size()), alone));
+        EXPECT_EQ(alone.tags, games.back().tags);
+    }
+}
+
+TEST(Pgn, NullMovesAreRefusedAtTheMoveAgainstTheRightSide) {
+    const struct {
+        const char* text;
+        int plies;
+        const char* error;
+    } cases[] = {
+        {"1. e4 -- 2. d4 *", 1, "game 1, move 1... --: null moves are not supported"},
+        {"1. e4 e5 2. Z0 Nc6 *", 2, "game 1, move 2. Z0: null moves are not supported"},
+        {"1. -- e5 *", 0, "game 1, move 1. --: null moves are not supported"},
+        // In a variation or a comment it is passed over with them.
+        {"1. e4 (1. -- d5) {--} e5 *", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<PgnGame> games = read_all(c.text);
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games[0].plies(), c.plies);
+        EXPECT_EQ(games[0].error, c.error);
+    }
+}
+
+} // namespace

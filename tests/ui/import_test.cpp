@@ -8,6 +8,8 @@
 #include "ui/main_window.h"
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +142,37 @@ TEST_F(Import, CancelPutsTheDiagramBackAndAFileWithoutGamesSaysSo) {
     const std::vector<std::string> labels = gui::label_texts(box);
     EXPECT_NE(std::find(labels.begin(), labels.end(), empty + " holds no PGN game"), labels.end());
     EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
+}
+
+TEST_F(Import, FifoDeviceOrForeignEncodingIsRefusedAtOnceAndTheDiagramStays) {
+    const std::string fifo = folder->root.file("fifo.pgn");
+    const std::string zero = folder->root.file("zero.pgn");
+    const std::string utf16 = folder->root.file("utf16.pgn");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0); // without a writer a blocking open never returns
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    test::write_file(utf16, std::string("[\0E\0v\0e\0n\0t\0 \0\"\0x\0\"\0]\0", 22));
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {fifo, fifo + ": not a regular file"},
+        {zero, zero + ": not a regular file"},
+        {utf16, utf16 + ": UTF-16 (little-endian) without a byte-order mark, which is not "
+                        "supported: save it as UTF-8 or UTF-16 with a byte-order mark"},
+    };
+    set_typical_position();
+    const Diagram before = diagram;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(import(c.path), nullptr);
+        GtkWidget* box = gui::window_titled("Attention");
+        ASSERT_NE(box, nullptr);
+        const std::vector<std::string> labels = gui::label_texts(box);
+        EXPECT_NE(std::find(labels.begin(), labels.end(), c.message), labels.end());
+        EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
+        // The editor goes on answering: the box is dismissed and the next import starts.
+        gui::press("Attention", "Dismiss");
+        EXPECT_EQ(gui::window_titled("Attention"), nullptr);
+    }
 }
 
 } // namespace
