@@ -3,6 +3,7 @@
 #include "core/board_geometry.h"
 #include "core/diagram.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +104,11 @@ bool all_digits(const std::string& s) {
     return true;
 }
 
+// Digits alone, more than a counter holds.
+bool too_large(const std::string& s) {
+    return s.size() > 9 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // Checks one of fields 2..6; returns the error or an empty text.
 std::string check_field(int number, const std::string& s) {
     switch (number) {
@@ -127,9 +133,12 @@ std::string check_field(int number, const std::string& s) {
                    ? ""
                    : "the en passant square must be - or a square on rank 3 or 6";
     case 5:
+        if (too_large(s)) return "the halfmove clock is too large";
         return all_digits(s) ? "" : "the halfmove clock must be a number";
     case 6:
-        return all_digits(s) && std::stol(s) > 0 ? "" : "the move number must be a number from 1";
+        // Real files carry move number 0; it is read as 1.
+        if (too_large(s)) return "the move number is too large";
+        return all_digits(s) ? "" : "the move number must be a number from 1";
     }
     return "more than the 6 fields of a FEN record";
 }
@@ -149,7 +158,7 @@ FenReading read_fen(const std::string& text) {
     if (fields.size() > 2) reading.castling = fields[2].text;
     if (fields.size() > 3) reading.en_passant = fields[3].text;
     if (fields.size() > 4) reading.halfmove_clock = std::stoi(fields[4].text);
-    if (fields.size() > 5) reading.fullmove_number = std::stoi(fields[5].text);
+    if (fields.size() > 5) reading.fullmove_number = std::max(1, std::stoi(fields[5].text));
     return reading;
 }
 

@@ -146,7 +146,9 @@ TEST_F(Renderer, MalformedFenNamesWhatAndWhere) {
         {"8/8/8/8/8/8/8/8 w KQkqK", 19, "castling"},
         {"8/8/8/8/8/8/8/8 w - e5", 21, "en passant"},
         {"8/8/8/8/8/8/8/8 w - - x", 23, "halfmove clock"},
-        {"8/8/8/8/8/8/8/8 w - - 0 0", 25, "move number"},
+        {"8/8/8/8/8/8/8/8 w - - 0 x", 25, "move number"},
+        {"8/8/8/8/8/8/8/8 w - - 0 99999999999", 25, "the move number is too large"},
+        {"8/8/8/8/8/8/8/8 w - - 9999999999 1", 23, "the halfmove clock is too large"},
         {"8/8/8/8/8/8/8/8 w - - 0 1 extra", 27, "more than the 6 fields"},
     };
     for (const Case& c : cases) {

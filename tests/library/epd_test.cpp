@@ -60,7 +60,8 @@ TEST(Epd, ErrorsPointIntoTheLine) {
         {"8/8/8/8/8/8/8/8 w - - c0 \"open;", 25, "a string without its closing quote"},
         {"8/8/8/8/8/8/8/8 w - - ; ;", 22, "an operation without its opcode"},
         {"8/8/8/8/8/8/8/8 w - - 3 x", 22, "'3' is neither a FEN field nor an opcode"},
-        {"8/8/8/8/8/8/8/8 w KQkq - 0 0", 27, "the move number must be a number from 1"},
+        {"8/8/8/8/8/8/8/8 w KQkq - 0 99999999999", 27, "the move number is too large"},
+        {"8/8/8/8/8/8/8/8 w KQkq - 12345678901 1", 25, "the halfmove clock is too large"},
     };
     for (const auto& c : cases) {
         const EpdRecord r = read_epd_line(c.line);
@@ -75,6 +76,18 @@ TEST(Epd, BlankAndCommentLines) {
     EXPECT_TRUE(is_epd_blank_or_comment(" \t\r"));
     EXPECT_TRUE(is_epd_blank_or_comment("  # puzzles from chapter 3"));
     EXPECT_FALSE(is_epd_blank_or_comment("8/8/8/8/8/8/8/8 w - - id \"#1\";"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Epd, MoveNumberZeroAsRealFilesCarryItReadsAsOne) {
+    const EpdRecord r = read_epd_line("8/8/8/4k3/8/8/4P3/4K3 b - - 3 0 id \"zero\";");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.position.fullmove_number, 1);
+    EXPECT_EQ(r.position.halfmove_clock, 3);
+    EXPECT_EQ(r.id, "zero");
 }
 
 } // namespace

@@ -24,7 +24,8 @@ std::string utf16(const std::string& ascii, bool little) {
 TEST(TextInput, ReadsEveryEncodingItKnowsAsUtf8AndRefusesTheOthersByName) {
     const std::string text = "[White \"M\xC3\xBCller\"]\n1. e4 *\n";
     // The same text in UTF-16, its ü written out as the code unit 0x00FC.
-    std::string le = utf16("[White \"M", true) + std::string("\xFC\x00", 2) + utf16("ller\"]\n1. e4 *\n", true);
+    std::string le =
+        utf16("[White \"M", true) + std::string("\xFC\x00", 2) + utf16("ller\"]\n1. e4 *\n", true);
     std::string be = utf16("[White \"M", false) + std::string("\x00\xFC", 2) +
                      utf16("ller\"]\n1. e4 *\n", false);
     const struct {
@@ -52,9 +53,9 @@ TEST(TextInput, ReadsEveryEncodingItKnowsAsUtf8AndRefusesTheOthersByName) {
          "UTF-8"},
         {"UTF-16 cut inside a character", "\xFF\xFE" + utf16("ab", true) + "c", "ab",
          "not valid UTF-16LE: it ends inside a character"},
-        {"UTF-16 with a lone surrogate", "\xFF\xFE" + utf16("ab", true) + std::string("\x00\xDC", 2) +
-                                             utf16("cd", true),
-         "ab", "not valid UTF-16LE at byte 7"},
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE" + utf16("ab", true) + std::string("\x00\xDC", 2) + utf16("cd", true), "ab",
+         "not valid UTF-16LE at byte 7"},
     };
     test::TempDir d;
     for (const auto& c : cases) {
