@@ -17,6 +17,11 @@ struct PieceOutline {
     OutlinePath inner;      // the white lines of a black figure, stroked white
     float ink_stroke;       // width of a black stroke round the ink, 0 for none
     float inner_stroke;     // width of the white stroke along inner, 0 for none
+    // The same layers as filled areas alone, for the glyphs of a font: the silhouette grown by
+    // GLYPH_HALO, the ink with its stroke, and what the stroke along inner covers.
+    OutlinePath haloed;
+    OutlinePath ink_filled;
+    OutlinePath inner_filled;
 };
 
 // A label in em units (1 = the font size), y downwards from the baseline, with its ink bounds.

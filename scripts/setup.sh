@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev libgtest-dev
           libbenchmark-dev xvfb xauth xdotool openbox xclip
           # the artwork and icon tools, whose output tests compare with assets/
-          python3-pil python3-fonttools fonts-noto-core
+          python3-pil python3-fonttools python3-pyclipper fonts-noto-core
           # the vector outputs and the readers their tests use
           libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin
+          ghostscript mupdf-tools
           # the Debian package and the checks of what it installs
           dpkg-dev lintian desktop-file-utils libxml2-utils groff-base man-db shared-mime-info
           libglib2.0-bin appstream python3-debian)

@@ -15,8 +15,8 @@ Writes:
   assets/screen_art.cpp   square and label XPMs, pointer bitmaps
   assets/image_names.h    the web images' stem of each kind and the 61 file names
   assets/gifs/*.gif       the web page's 61 images
-Run it from anywhere with /usr/bin/python3 (it needs Pillow and
-fontTools); the output depends only on the fonts
+Run it from anywhere with /usr/bin/python3 (it needs Pillow,
+fontTools and pyclipper); the output depends only on the fonts
 and Pillow's resampling, so running it twice gives the same bytes. --preview DIR also writes
 contact sheets as PNG. --check writes nothing and fails when a file is not as the tool makes it.
 """
@@ -24,6 +24,7 @@ contact sheets as PNG. --check writes nothing and fails when a file is not as th
 import os
 import sys
 
+import pyclipper
 from fontTools.pens.basePen import BasePen
 from fontTools.pens.boundsPen import BoundsPen
 from fontTools.ttLib import TTFont
@@ -75,6 +76,7 @@ BLACK_SHRINK = 3  # eighths of a pixel added to each side of a black piece's whi
 SMALL_BLACK_THRESHOLD = 0.4  # ink coverage that makes a cell of a small black piece black
 ROOK_LINE = 3  # width of the white rook's outline
 BORDER = 4  # white cells around a print figure
+GLYPH_HALO = BORDER  # the vector figures' white border on a hatched square, in square units
 
 # The black rook of the picture: ("run", y, x_from, x_to) outlined runs, ("rect", x1, y1, x2, y2, v).
 BLACK_ROOK_OPS = [
@@ -863,6 +865,64 @@ def outline(kind):
     return outer, contours, inner, 0, BLACK_LINE_GROW
 
 
+# The same layers as filled areas alone, for the glyphs of the worksheet's font: a stroke inside
+# a PDF font's glyph paints in the page's stroke colour in some readers and in the fill colour in
+# others, so those glyphs hold no stroke. Polygons in Clipper's integer units, curves flattened.
+CLIPPER_UNITS = 1024
+FLATNESS = 0.02  # square units a flattened curve or a rounded join may stray
+
+
+def flattened(contours):
+    """Each contour as a polygon of Clipper points, curves cut into straight pieces."""
+    polygons = []
+    for contour in contours:
+        points, at = [], None
+        for step in contour:
+            if step[0] in ("M", "L"):
+                at = step[1]
+                points.append(at)
+            elif step[0] == "C":
+                p0, (p1, p2, p3) = at, step[1:]
+                # Pieces short enough that the curve strays at most FLATNESS from them.
+                spread = max(abs(p0[0] - 2 * p1[0] + p2[0]) + abs(p0[1] - 2 * p1[1] + p2[1]),
+                             abs(p1[0] - 2 * p2[0] + p3[0]) + abs(p1[1] - 2 * p2[1] + p3[1]))
+                n = max(1, int((0.75 * spread / FLATNESS) ** 0.5 + 0.999))
+                for i in range(1, n + 1):
+                    t = i / n
+                    u = 1 - t
+                    points.append(tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
+                                        for a, b, c, d in zip(p0, p1, p2, p3)))
+                at = p3
+        polygons.append([(round(x * CLIPPER_UNITS), round(y * CLIPPER_UNITS)) for x, y in points])
+    return polygons
+
+
+def offset_area(polygons, delta, end_type):
+    offset = pyclipper.PyclipperOffset(2.0, FLATNESS * CLIPPER_UNITS)
+    offset.AddPaths(polygons, pyclipper.JT_ROUND, end_type)
+    return offset.Execute(delta * CLIPPER_UNITS)
+
+
+def polygon_contours(polygons):
+    contours = []
+    for polygon in polygons:
+        pts = [(x / CLIPPER_UNITS, y / CLIPPER_UNITS) for x, y in polygon]
+        contours.append([("M", pts[0])] + [("L", p) for p in pts[1:]] + [("Z",)])
+    return contours
+
+
+def grown(contours, by):
+    """The non-zero fill of the contours, grown by `by` all round: what a fill and a stroke of
+    twice that width with round joins cover."""
+    area = pyclipper.SimplifyPolygons(flattened(contours), pyclipper.PFT_NONZERO)
+    return polygon_contours(offset_area(area, by, pyclipper.ET_CLOSEDPOLYGON))
+
+
+def stroked(contours, width):
+    """What a stroke of the closed contours covers, round joins."""
+    return polygon_contours(offset_area(flattened(contours), width / 2, pyclipper.ET_CLOSEDLINE))
+
+
 def number(v):
     text = ("%.3f" % v).rstrip("0").rstrip(".")
     return "0" if text in ("-0", "") else text
@@ -917,12 +977,28 @@ def outlines_inc():
         silhouette, ink, inner, ink_stroke, inner_stroke = outline(kind)
         out += ["// %s" % name]
         out += path_array(name + "_silhouette", silhouette) + path_array(name + "_ink", ink)
-        out += path_array(name + "_inner", inner) + [""]
+        out += path_array(name + "_inner", inner)
+        haloed = grown(silhouette, GLYPH_HALO)
+        out += path_array(name + "_haloed", haloed)
+        # A layer without a stroke is its own filled form.
+        ink_filled = "%s_ink" % name
+        if ink_stroke > 0:
+            out += path_array(name + "_ink_filled", grown(ink, ink_stroke / 2))
+            ink_filled += "_filled"
+        inner_filled = stroked(inner, inner_stroke) if inner_stroke > 0 else []
+        out += path_array(name + "_inner_filled", inner_filled) + [""]
         size = lambda cs: sum(1 + 2 * (len(step) - 1) for c in cs for step in c)
-        entries.append("    {{%s_silhouette, %d}, {%s_ink, %d}, {%s_inner, %d}, %s, %s}, // %s" % (
+        ink_size = size(grown(ink, ink_stroke / 2) if ink_stroke > 0 else ink)
+        entries.append("    {{%s_silhouette, %d}, {%s_ink, %d}, {%s_inner, %d}, %s, %s," % (
             name, size(silhouette), name, size(ink), name, size(inner), float_literal(ink_stroke),
-            float_literal(inner_stroke), name))
-    out += ["const PieceOutline PIECE_OUTLINES[15] = {", "    {{nullptr, 0}, {nullptr, 0}, {nullptr, 0}, 0.f, 0.f}, // none"]
+            float_literal(inner_stroke)))
+        entries.append("     {%s_haloed, %d}, {%s, %d}, {%s_inner_filled, %d}}, // %s" % (
+            name, size(haloed), ink_filled, ink_size, name, size(inner_filled), name))
+    empty = "{nullptr, 0}"
+    out += ["// The halo the haloed silhouettes are grown by, in square units.",
+            "constexpr float GLYPH_HALO = %s;" % float_literal(GLYPH_HALO), "",
+            "const PieceOutline PIECE_OUTLINES[15] = {",
+            "    {%s, %s, %s, 0.f, 0.f, %s, %s, %s}, // none" % ((empty,) * 6)]
     out += entries + ["};", ""]
     labels = []
     for text in [str(d) for d in range(1, 9)] + [chr(ord("a") + i) for i in range(8)]:

@@ -90,6 +90,21 @@ bool draw_figure_layer(cairo_t* cr, const PieceOutline& o, int layer, double hal
     }
 }
 
+static_assert(GLYPH_HALO == PIECE_HALO, "the haloed silhouettes are grown by the halo drawn");
+
+// The layer as draw_figure_layer paints it, as fills alone: a stroke inside a PDF font's glyph
+// paints in the page's stroke colour in some readers and in the fill colour in others.
+void fill_figure_layer(cairo_t* cr, const PieceOutline& o, int layer, bool with_halo) {
+    cairo_new_path(cr);
+    if (layer == LAYER_SILHOUETTE)
+        append_outline_path(cr, with_halo ? o.haloed : o.silhouette);
+    else if (layer == LAYER_INK)
+        append_outline_path(cr, o.ink_filled);
+    else
+        append_outline_path(cr, o.inner_filled);
+    cairo_fill(cr);
+}
+
 void set_layer_colour(cairo_t* cr, int layer) {
     const double v = layer_is_white(layer) ? 1 : 0;
     cairo_set_source_rgb(cr, v, v, v);
@@ -122,7 +137,7 @@ cairo_status_t render_figure_glyph(cairo_scaled_font_t*, unsigned long glyph, ca
     if (kind < WHITE_KING || kind > CROSS) return CAIRO_STATUS_SUCCESS;
     cairo_scale(cr, 1 / VECTOR_SQUARE_UNITS, 1 / VECTOR_SQUARE_UNITS);
     set_figure_style(cr);
-    draw_figure_layer(cr, PIECE_OUTLINES[kind], layer, variant % 2 ? PIECE_HALO : 0);
+    fill_figure_layer(cr, PIECE_OUTLINES[kind], layer, variant % 2 != 0);
     return CAIRO_STATUS_SUCCESS;
 }
 
