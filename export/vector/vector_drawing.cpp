@@ -1,6 +1,7 @@
 // The vector drawing of a diagram.
 #include "export/vector/vector_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,9 @@ constexpr double COLOUR_ARROW_ALPHA = 0.8;
 constexpr double LABEL_SIZE = 30;
 constexpr double LETTER_BASELINE_BELOW_FRAME = 26; // from the board's lower edge
 constexpr double DIGIT_CENTRE_X = 19;
+// Below this side, in device units (pixels, or points on paper), the labels would be too small
+// to read (under 7 units high), so the diagram leaves them out.
+constexpr double MIN_SIDE_WITH_COORDINATES = 150;
 // The mark of the side to move: a square this wide, White's with a black edge.
 constexpr double SIDE_MARK_SIZE = 15;
 constexpr double SIDE_MARK_EDGE = 2;
@@ -291,11 +295,14 @@ bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* p
 
 void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, double x, double y,
                          double width, double height, bool snap_to_pixels, bool figures_as_glyphs) {
-    const bool coordinates = d.show_coordinates != 0;
-    const bool side_mark = d.side_to_move == WHITE_TO_MOVE || d.side_to_move == BLACK_TO_MOVE;
-    VectorLayout l = vector_layout(coordinates, side_mark);
     const double side = width < height ? width : height;
     if (!(side > 0)) return;
+    double device_side = side, across = 0;
+    cairo_user_to_device_distance(cr, &device_side, &across);
+    const bool coordinates =
+        d.show_coordinates != 0 && std::hypot(device_side, across) >= MIN_SIDE_WITH_COORDINATES;
+    const bool side_mark = d.side_to_move == WHITE_TO_MOVE || d.side_to_move == BLACK_TO_MOVE;
+    VectorLayout l = vector_layout(coordinates, side_mark);
     cairo_save(cr);
     cairo_translate(cr, x + (width - side) / 2, y + (height - side) / 2);
     cairo_scale(cr, side / l.side, side / l.side);
@@ -310,6 +317,18 @@ void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, doubl
         outer_top = snap_y(cr, outer_top);
         outer_right = snap_x(cr, outer_right);
         outer_bottom = snap_y(cr, outer_bottom);
+        // A frame thinner than a pixel can round away on a side: each side keeps one pixel,
+        // inside the picture, the outer squares giving it up when the picture has no room.
+        double pixel_x = 1, pixel_y = 1;
+        cairo_device_to_user_distance(cr, &pixel_x, &pixel_y);
+        l.x_edges[0] = std::max(l.x_edges[0], snap_x(cr, 0) + pixel_x);
+        l.y_edges[0] = std::max(l.y_edges[0], snap_y(cr, 0) + pixel_y);
+        l.x_edges[8] = std::min(l.x_edges[8], snap_x(cr, l.side) - pixel_x);
+        l.y_edges[8] = std::min(l.y_edges[8], snap_y(cr, l.side) - pixel_y);
+        outer_left = std::min(outer_left, snap_x(cr, l.x_edges[0] - pixel_x));
+        outer_top = std::min(outer_top, snap_y(cr, l.y_edges[0] - pixel_y));
+        outer_right = std::max(outer_right, snap_x(cr, l.x_edges[8] + pixel_x));
+        outer_bottom = std::max(outer_bottom, snap_y(cr, l.y_edges[8] + pixel_y));
     }
     cairo_rectangle(cr, 0, 0, l.side, l.side);
     cairo_set_source_rgb(cr, 1, 1, 1);

@@ -48,7 +48,8 @@ struct VectorArrowPath {
 // false for arrows off the board or of no family (straight, diagonal, knight).
 bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path);
 
-// Draws the diagram, coordinates as d.show_coordinates says, filling the largest square that
+// Draws the diagram, coordinates as d.show_coordinates says (left out of a diagram smaller than
+// 150 device units, where they could not be read), filling the largest square that
 // fits the rectangle (x, y, width, height) of cr's user space, centred in it. snap_to_pixels
 // puts the square edges on whole device pixels (for pictures; needs an unrotated cr).
 // figures_as_glyphs draws the pieces as glyphs of one font, so a PDF of many diagrams holds

@@ -196,6 +196,81 @@ TEST(VectorCoordinates, BoardMovesRightForTheLabelsAndNothingShowsWithout) {
         for (int x = 0; x < 592; ++x) ASSERT_EQ(without.grey(x, 587 + y), 255) << x << "," << y;
 }
 
+// Whether the picture has a line of dark pixels across its middle two-fifths: at the left or the
+// right (a column), at the top or the bottom (a row). On an empty print board only the frame
+// makes one: light squares are white and the hatching leaves gaps.
+struct FrameSides {
+    bool left = false, right = false, top = false, bottom = false;
+};
+FrameSides frame_sides(const vt::Pixels& p) {
+    FrameSides f;
+    auto dark_column = [&](int x) {
+        for (int y = p.height * 3 / 10; y <= p.height * 7 / 10; ++y)
+            if (p.grey(x, y) >= 128) return false;
+        return true;
+    };
+    auto dark_row = [&](int y) {
+        for (int x = p.width * 3 / 10; x <= p.width * 7 / 10; ++x)
+            if (p.grey(x, y) >= 128) return false;
+        return true;
+    };
+    for (int i = 0; i < p.width / 2; ++i) {
+        f.left = f.left || dark_column(i);
+        f.right = f.right || dark_column(p.width - 1 - i);
+        f.top = f.top || dark_row(i);
+        f.bottom = f.bottom || dark_row(p.height - 1 - i);
+    }
+    return f;
+}
+
+// The picture of png_bytes, straight from the drawing.
+vt::Pixels drawn(const Diagram& d, VectorStyle style, int side) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(s);
+    draw_vector_diagram(cr, d, style, 0, 0, side, side, true);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    vt::Pixels p;
+    p.width = p.height = side;
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < side; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        p.argb.insert(p.argb.end(), row, row + side);
+    }
+    cairo_surface_destroy(s);
+    return p;
+}
+
+TEST(VectorFrame, EverySideShowsAtEverySize) {
+    Diagram d = vt::empty_diagram();
+    for (int coordinates = 0; coordinates < 2; ++coordinates)
+        for (int side = MIN_VECTOR_SIDE; side <= 400; ++side) {
+            d.show_coordinates = coordinates;
+            const FrameSides f = frame_sides(drawn(d, VectorStyle::PRINT, side));
+            EXPECT_TRUE(f.left && f.right && f.top && f.bottom)
+                << side << " px" << (coordinates ? " with coordinates" : "") << ": left " << f.left
+                << ", right " << f.right << ", top " << f.top << ", bottom " << f.bottom;
+        }
+}
+
+// Too small to read, the labels are left out: the board takes their room.
+TEST(VectorCoordinates, LeftOutBelowTheSideWhereTheyCanBeRead) {
+    Diagram with = vt::typical_diagram(), without = with;
+    with.show_coordinates = 1;
+    without.show_coordinates = 0;
+    // Compared as booleans: a failure would print the pictures' bytes.
+    for (int side : {MIN_VECTOR_SIDE, 100, 149})
+        EXPECT_TRUE(png_bytes(with, VectorStyle::PRINT, side) ==
+                    png_bytes(without, VectorStyle::PRINT, side))
+            << side;
+    EXPECT_FALSE(png_bytes(with, VectorStyle::PRINT, 150) ==
+                 png_bytes(without, VectorStyle::PRINT, 150));
+    // On paper the same, in points.
+    EXPECT_TRUE(pdf_bytes(with, VectorStyle::PRINT, 100) ==
+                pdf_bytes(without, VectorStyle::PRINT, 100));
+}
+
 // The side to move: a small square in a band right of the board, at the mover's first rank;
 // the band makes the diagram wider, and taller by the same, so it stays square.
 TEST(VectorSideToMove, MarkBesideTheMoversFirstRank) {
