@@ -162,6 +162,35 @@ void prepare_image_folder() {
                         Messages::EDITOR, pending_save_failures);
 }
 
+namespace {
+
+// The image set when a web page is wanted, then the writers of save_format into their paths;
+// what failed is shown as one message. Returns whether everything was written.
+bool write_into(const std::string& folder, int show_coordinates) {
+    // The image set comes with the outputs, so a save cancelled at its questions leaves none.
+    if (needs_image_set(save_formats(diagram.save_format)))
+        copy_image_set_into(data_path("gifs"), folder + separator + "gifs", Messages::EDITOR,
+                            pending_save_failures);
+    for (const OutputFormat* format : save_formats(diagram.save_format))
+        if (format->save_path &&
+            !write_output(*format, *format->save_path, diagram, show_coordinates))
+            pending_save_failures.note(couldnt_create_message(*format->save_path), false);
+    const bool written = pending_save_failures.count == 0;
+    report_save_failures();
+    return written;
+}
+
+} // namespace
+
+bool save_diagram_in(const std::string& folder, const std::string& name, int show_coordinates) {
+    pending_save_failures = Failures{};
+    make_folder(folder);
+    const std::string stem = folder + separator + name;
+    for (const OutputFormat& format : OUTPUT_FORMATS)
+        if (format.save_path) *format.save_path = stem + "." + format.extension;
+    return write_into(folder, show_coordinates);
+}
+
 bool needs_image_set(const std::vector<const OutputFormat*>& formats) {
     for (const OutputFormat* format : formats)
         if (format->needs_image_set) return true;
@@ -169,13 +198,7 @@ bool needs_image_set(const std::vector<const OutputFormat*>& formats) {
 }
 
 void write_outputs_with(int show_coordinates) {
-    // The image set comes with the outputs, so a save cancelled at its questions leaves none.
-    if (needs_image_set(save_formats(diagram.save_format))) prepare_image_folder();
-    for (const OutputFormat* format : save_formats(diagram.save_format))
-        if (format->save_path &&
-            !write_output(*format, *format->save_path, diagram, show_coordinates))
-            pending_save_failures.note(couldnt_create_message(*format->save_path), false);
-    report_save_failures();
+    write_into(output_folder_path(), show_coordinates);
 }
 
 void write_outputs() {

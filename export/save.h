@@ -66,3 +66,7 @@ bool needs_image_set(const std::vector<const OutputFormat*>& formats);
 void write_outputs();
 // The same writers with an explicit coordinates flag.
 void write_outputs_with(int show_coordinates);
+// Save As: the diagram file and the outputs of save_format as folder/name.zar, .bmp, .htm,
+// the folder and its parents made when missing, the image set beside a web page. Failures are
+// shown as one message; returns whether everything was written.
+bool save_diagram_in(const std::string& folder, const std::string& name, int show_coordinates);

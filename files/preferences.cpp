@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+std::string save_as_folder;
+
 namespace {
 
 const char* const SIZE_LINES[3] = {
@@ -38,11 +40,14 @@ const char* const EXPORT_COORDINATES_NOTE = "<==EXPORT COORDINATES :YES, NO";
 const char* const EXPORT_FORMAT_WORDS[EXPORT_FORMAT_COUNT] = {"PNG", "SVG", "PDF"};
 const char* const EXPORT_STYLE_WORDS[2] = {"COLOUR", "PRINT"};
 const char* const YES_NO_WORDS[2] = {"NO", "YES"};
+// The folder of the last Save As, a whole path, blanks and all, before its note.
+const char* const SAVE_AS_FOLDER_NOTE = " <==SAVE AS FOLDER";
+constexpr std::size_t MAX_SAVE_AS_FOLDER = 4096;
 
 // The file holds three short lines; anything near this size is not a preferences file.
 constexpr std::size_t PREFERENCES_LIMIT = 64 * 1024;
 // What is kept of a line after the three: more than any export line holds.
-constexpr std::size_t EXPORT_LINE_KEEP = 200;
+constexpr std::size_t EXPORT_LINE_KEEP = MAX_SAVE_AS_FOLDER + 100;
 
 // Reads one line whole and returns its first blank-separated word ("" when it has none), cut
 // where no setting could use more.
@@ -118,7 +123,18 @@ void split_line(const std::string& line, std::string& word, std::string& note) {
 // Takes the export lines that follow the three settings; a word that is not one of the line's
 // values leaves its choice as it was.
 void read_export_lines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
+    for (std::string line : lines) {
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t note_at = line.rfind(SAVE_AS_FOLDER_NOTE);
+        if (note_at != std::string::npos &&
+            note_at + std::strlen(SAVE_AS_FOLDER_NOTE) == line.size()) {
+            const std::string folder = line.substr(0, note_at);
+            bool plain = !folder.empty() && folder[0] == '/' && folder.size() <= MAX_SAVE_AS_FOLDER;
+            for (char ch : folder)
+                if (static_cast<unsigned char>(ch) < 0x20) plain = false;
+            if (plain) save_as_folder = folder;
+            continue;
+        }
         std::string word, note;
         split_line(line, word, note);
         ExportSettings& e = export_settings;
@@ -171,6 +187,7 @@ std::string value_line(const std::string& word, const char* note) {
  *   YES            <==EXPORT COORDINATES :YES, NO
  */
 void load_preferences() {
+    save_as_folder.clear();
     InputFile f(places.preferences_file, PREFERENCES_LIMIT);
     bool missing = f.problem() == InputProblem::CANNOT_OPEN && f.error() == ENOENT;
     std::string words[3];
@@ -227,6 +244,8 @@ void save_preferences() {
                            EXPORT_STYLE_NOTE);
         text += value_line(YES_NO_WORDS[e.show_coordinates ? 1 : 0], EXPORT_COORDINATES_NOTE);
     }
+    // Only once a Save As has been made, so other files stay as they were.
+    if (!save_as_folder.empty()) text += save_as_folder + SAVE_AS_FOLDER_NOTE + "\n";
     if (!write_file_whole(places.preferences_file, text))
         show_attention(couldnt_create_message(places.preferences_file));
 }

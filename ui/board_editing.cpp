@@ -108,6 +108,51 @@ void end_step(int c, int r) {
     gtk_widget_queue_draw(board_area);
 }
 
+// A press on a piece or marker may become a drag: once the pointer moves past the toolkit's
+// drag threshold with the first button held, the press's change is taken back and the piece
+// travels with the pointer; released on a square it moves there, off the board it is gone.
+struct PieceDrag {
+    bool armed = false;  // pressed on a piece, not yet moved far
+    bool moving = false; // the piece travels with the pointer
+    int c = 0, r = 0;    // the square pressed
+    int kind = 0;        // what stood there before the press
+    int x = 0, y = 0;    // where the press was
+};
+PieceDrag drag;
+
+void set_piece_cursor(SquareCode code) {
+    GdkPixmap* image = code >= 1 && code <= MAX_SQUARE_CODE ? square_images[code] : nullptr;
+    GdkPixbuf* picture = image
+                             ? gdk_pixbuf_get_from_drawable(nullptr, image, nullptr, 0, 0, 0, 0,
+                                                            SCREEN_SQUARE_SIZE, SCREEN_SQUARE_SIZE)
+                             : nullptr;
+    if (!picture) return;
+    GdkCursor* cursor = gdk_cursor_new_from_pixbuf(gdk_display_get_default(), picture,
+                                                   SCREEN_SQUARE_SIZE / 2, SCREEN_SQUARE_SIZE / 2);
+    gdk_window_set_cursor(board_area->window, cursor);
+    gdk_cursor_unref(cursor);
+    g_object_unref(picture);
+}
+
+void lift_piece() {
+    drag.moving = true;
+    // The press put the palette choice there or took the piece away: that is undone first.
+    undo_change();
+    diagram.board[square_index(drag.c, drag.r)] = empty_code(drag.c, drag.r);
+    board_view_redraw(board_area);
+    set_piece_cursor(code_for(drag.kind, drag.c, drag.r));
+}
+
+void drop_piece(int x, int y) {
+    if (on_screen_board(x, y)) {
+        const int c = clicked_column(x), r = clicked_row(y);
+        diagram.board[square_index(c, r)] = code_for(drag.kind, c, r);
+    }
+    board_view_redraw(board_area);
+    set_palette_cursor();
+    record_undo_step();
+}
+
 void placement_step(int c, int r) {
     SquareCode code = is_light(c, r) ? diagram.selected_code : diagram.selected_code + 1;
     SquareCode& square = diagram.board[square_index(c, r)];
@@ -201,13 +246,32 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     if (!on_screen_board(x, y)) return FALSE;
     int c = clicked_column(x);
     int r = clicked_row(y);
-    if (diagram.edit_mode == ARROW_START && diagram.arrow_count < MAX_DRAWN_ARROWS)
+    if (diagram.edit_mode == ARROW_START && diagram.arrow_count < MAX_DRAWN_ARROWS) {
         start_step(c, r);
-    else if (diagram.edit_mode == ARROW_END)
+    } else if (diagram.edit_mode == ARROW_END) {
         end_step(c, r);
-    else
+    } else {
+        const int kind = kind_of(diagram.board[square_index(c, r)]);
+        if (event->type == GDK_BUTTON_PRESS && event->button == 1 && kind != 0 && !drag.moving)
+            drag = PieceDrag{true, false, c, r, kind, x, y};
         placement_step(c, r);
+    }
     record_undo_step();
+    return FALSE;
+}
+
+gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer) {
+    const int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
+    if (drag.armed && !drag.moving && (event->state & GDK_BUTTON1_MASK) &&
+        gtk_drag_check_threshold(widget, drag.x, drag.y, x, y))
+        lift_piece();
+    return FALSE;
+}
+
+gboolean on_board_button_release(GtkWidget*, GdkEventButton* event, gpointer) {
+    if (event->button != 1) return FALSE;
+    if (drag.moving) drop_piece(static_cast<int>(event->x), static_cast<int>(event->y));
+    drag = PieceDrag{};
     return FALSE;
 }
 

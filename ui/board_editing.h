@@ -15,6 +15,10 @@ void add_palette_button(GtkWidget* button, int code);
 void set_arrow_button(GtkWidget* button);
 void show_edit_state();
 gboolean on_board_button_press(GtkWidget* widget, GdkEventButton* event, gpointer data);
+// Dragging a piece with the first button: it moves to the square where it is let go, or off
+// the board when let go beside it; one undoable step.
+gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer data);
+gboolean on_board_button_release(GtkWidget* widget, GdkEventButton* event, gpointer data);
 // Drops a pending arrow start, staying in arrow mode.
 void drop_arrow_start();
 // Drops an arrow start whose record a board command or an opened file has replaced.

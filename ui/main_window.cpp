@@ -5,6 +5,7 @@
 #include "ui/dialogs.h"
 #include "ui/open_dialog.h"
 #include "ui/save_dialog.h"
+#include "ui/save_as_dialog.h"
 #include "ui/export_dialog.h"
 #include "ui/preferences_dialog.h"
 #include "ui/window_icon.h"
@@ -41,6 +42,7 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {"/_File", nullptr, "<Branch>", nullptr},
     {"/File/_Open", "<CTRL>O", nullptr, show_open_dialog},
     {"/File/_Save", "<CTRL>S", nullptr, show_save_dialog},
+    {"/File/Save _As...", "<CTRL><SHIFT>S", nullptr, show_save_as_dialog},
     {"/File/_Export...", "<CTRL>E", nullptr, show_export_dialog},
     {"/File/_Import PGN...", "<CTRL>I", nullptr, show_import_dialog},
     {"/File/_Quit", "<CTRL>Q", nullptr, confirm_quit},
@@ -186,11 +188,16 @@ void build_widget_tree() {
 
     board_area = gtk_drawing_area_new();
     gtk_widget_set_size_request(board_area, 320, 322);
-    gtk_widget_set_events(board_area, GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK);
+    // Releases and motion with the first button held: pieces are dragged.
+    gtk_widget_set_events(board_area, GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK |
+                                          GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK);
     gtk_box_pack_start(GTK_BOX(upper), board_area, FALSE, FALSE, 10);
     g_signal_connect(board_area, "expose_event", G_CALLBACK(on_board_expose), nullptr);
     g_signal_connect(board_area, "configure_event", G_CALLBACK(on_board_configure), nullptr);
     g_signal_connect(board_area, "button_press_event", G_CALLBACK(on_board_button_press), nullptr);
+    g_signal_connect(board_area, "motion_notify_event", G_CALLBACK(on_board_motion), nullptr);
+    g_signal_connect(board_area, "button_release_event", G_CALLBACK(on_board_button_release),
+                     nullptr);
 
     GtkWidget* lower = gtk_vbox_new(FALSE, 0);
     gtk_box_pack_start(GTK_BOX(content), lower, FALSE, FALSE, 10);

@@ -5,16 +5,31 @@
 #include "ui/board_editing.h"
 #include "ui/dialogs.h"
 #include "ui/edit_menu.h"
+#include "ui/save_as_dialog.h"
 
 #include "core/diagram_state.h"
+#include "core/program_places.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace ui {
+
+namespace {
+
+// The file the reader opens for a chosen name: cut at the first "." of its last part, ".zar".
+std::string opened_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find('.', start);
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + ".zar";
+}
+
+} // namespace
 
 void show_open_dialog() {
     show_file_selection("Open Diagram File", "*.zar", on_open_ok);
@@ -39,6 +54,7 @@ void show_file_selection(const char* title, const char* pattern,
 void on_open_ok(GtkWidget*, gpointer file_selection) {
     std::string path = gtk_file_selection_get_filename(GTK_FILE_SELECTION(file_selection));
     read_diagram_file(path);
+    if (access(opened_name(path).c_str(), R_OK) == 0) propose_for_save_as(opened_name(path));
     // The reader empties the board before it opens the file; show that also when it failed.
     drop_stale_arrow_start();
     board_view_redraw(board_area);
@@ -57,6 +73,7 @@ void open_file_at_start(const std::string& path) {
         return;
     }
     apply_diagram_reading(opening.reading, diagram);
+    propose_for_save_as(path_from(current_folder(), opened_name(path)));
     // The images of the file's theme; with no theme line read they are the same as before.
     reload_piece_images();
     drop_stale_arrow_start();

@@ -10,19 +10,15 @@
 
 namespace ui {
 
+const char* const SAVE_FORMAT_LABELS[3] = {
+    "Save BMP (Black and white picture)",
+    "Save HTM (Colour web page)",
+    "Save both",
+};
+
 namespace {
 
 constexpr int NAME_LENGTH = 20;
-
-struct FormatChoice {
-    const char* label;
-    SaveFormat format;
-};
-constexpr FormatChoice FORMAT_CHOICES[] = {
-    {"Save BMP (Black and white picture)", BMP},
-    {"Save HTM (Colour web page)", HTM},
-    {"Save both", BOTH},
-};
 
 void on_save_file_okay(GtkWidget*, gpointer) {
     write_outputs();
@@ -119,13 +115,12 @@ void show_save_dialog() {
 
     diagram.save_format = BOTH;
     GSList* group = nullptr;
-    for (const FormatChoice& choice : FORMAT_CHOICES) {
-        GtkWidget* radio = gtk_radio_button_new_with_label(group, choice.label);
+    for (int format = BMP; format <= BOTH; ++format) {
+        GtkWidget* radio = gtk_radio_button_new_with_label(group, SAVE_FORMAT_LABELS[format]);
         group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(radio));
         gtk_box_pack_start(GTK_BOX(vbox), radio, TRUE, TRUE, 0);
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radio), choice.format == BOTH);
-        g_signal_connect(radio, "toggled", G_CALLBACK(on_format_toggled),
-                         GINT_TO_POINTER(choice.format));
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radio), format == BOTH);
+        g_signal_connect(radio, "toggled", G_CALLBACK(on_format_toggled), GINT_TO_POINTER(format));
     }
     gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, TRUE, 0);
 

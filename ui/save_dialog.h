@@ -6,6 +6,9 @@
 
 namespace ui {
 
+// The radio buttons' labels, index = SaveFormat.
+extern const char* const SAVE_FORMAT_LABELS[3];
+
 void show_save_dialog();
 void on_format_toggled(GtkWidget* button, gpointer format);
 void on_save_okay(GtkWidget* button, gpointer entry);

@@ -155,7 +155,8 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
     click_square(4, 1);
     click_square(4, 3);
     // The arrow's head is drawn at e4 once the end click is through.
-    ASSERT_TRUE(gui::wait_until([&] { return screen_at(square_centre_x(4) - 3, square_centre_y(3) + 6) == BLACK; }));
+    ASSERT_TRUE(gui::wait_until(
+        [&] { return screen_at(square_centre_x(4) - 3, square_centre_y(3) + 6) == BLACK; }));
 
     focus("Veziroza: R.Dozudi 01 October 2006");
     keys("ctrl+s");

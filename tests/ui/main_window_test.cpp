@@ -35,6 +35,7 @@ TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
         {"/File", "File", 0},
         {"/File/Open", "Open", GDK_o},
         {"/File/Save", "Save", GDK_s},
+        {"/File/Save As...", "Save As...", GDK_s, SHIFT},
         {"/File/Export...", "Export...", GDK_e},
         {"/File/Import PGN...", "Import PGN...", GDK_i},
         {"/File/Quit", "Quit", GDK_q},

@@ -167,7 +167,8 @@ TEST_F(Open, AFolderNamedLikeADiagramLeavesTheDiagramAndSaysSo) {
     GtkWidget* box = gui::window_titled("Attention");
     ASSERT_NE(box, nullptr);
     char* real_output = realpath(folder->root.file("ChessPositions").c_str(), nullptr);
-    EXPECT_EQ(gui::label_texts(box)[1], std::string(real_output) + "/folder.zar is a folder, not a diagram file");
+    EXPECT_EQ(gui::label_texts(box)[1],
+              std::string(real_output) + "/folder.zar is a folder, not a diagram file");
     free(real_output);
     EXPECT_TRUE(static_cast<const Diagram&>(diagram) == before);
     auto view = board();
