@@ -182,11 +182,10 @@ void work(const Job& job, SharedState& shared, const std::function<void(const Re
         Result r;
         r.index = index;
         std::vector<std::string> staged;
-        Diagram diagram = diagram_of(position, job.settings.base);
-        std::string reason;
-        if (job.settings.finish && !job.settings.finish(diagram, reason)) {
+        const BuiltDiagram built = diagram_of(position, job.settings.diagram);
+        if (!built.error.empty()) {
             r.failed = static_cast<int>(job.settings.formats.size());
-            r.message = reason;
+            r.message = built.error;
         } else {
             for (const OutputFormat* format : job.settings.formats) {
                 const std::string path = path_of(job, static_cast<std::size_t>(index), *format);
@@ -195,7 +194,7 @@ void work(const Job& job, SharedState& shared, const std::function<void(const Re
                     continue;
                 }
                 if (batch.size() == 0) first_staged = std::chrono::steady_clock::now();
-                if (batch.add(path, format->bytes(diagram, job.settings.show_coordinates))) {
+                if (batch.add(path, format->bytes(built.diagram, built.show_coordinates))) {
                     ++r.written;
                     staged.push_back(path);
                 } else {
@@ -342,13 +341,13 @@ std::vector<std::string> unique_names(const std::string& pattern,
     return names;
 }
 
-Diagram diagram_of(const BatchPosition& position, const Diagram& base) {
-    Diagram d = base;
+BuiltDiagram diagram_of(const BatchPosition& position, const DiagramOptions& options) {
     const SideToMove side = !position.side_known                     ? NO_SIDE
                             : position.position.side == chess::WHITE ? WHITE_TO_MOVE
                                                                      : BLACK_TO_MOVE;
-    put_position_on_diagram(d, position.position, side, position.arrows);
-    return d;
+    return build_diagram(options, [&](Diagram& d) {
+        put_position_on_diagram(d, position.position, side, position.arrows);
+    });
 }
 
 SheetEntry sheet_entry_of(const BatchPosition& position, const Diagram& diagram) {
@@ -380,14 +379,15 @@ namespace {
 bool write_sheet(const BatchSettings& settings, const std::vector<BatchPosition>& positions) {
     std::vector<SheetEntry> entries;
     entries.reserve(positions.size());
+    int show_coordinates = settings.diagram.coordinates > 0 ? 1 : 0;
     for (const BatchPosition& p : positions) {
-        Diagram d = diagram_of(p, settings.base);
-        std::string reason;
-        if (settings.finish && !settings.finish(d, reason)) continue; // reported with the files
-        entries.push_back(sheet_entry_of(p, d));
+        const BuiltDiagram built = diagram_of(p, settings.diagram);
+        if (!built.error.empty()) continue; // reported with the files
+        entries.push_back(sheet_entry_of(p, built.diagram));
+        show_coordinates = built.show_coordinates;
     }
     SheetLayout layout = settings.sheet_layout;
-    layout.show_coordinates = settings.show_coordinates;
+    layout.show_coordinates = show_coordinates;
     const std::string pdf = sheet_pdf_bytes(entries, layout);
     if (pdf.empty() || !write_file_whole(settings.sheet, pdf)) {
         std::fprintf(stderr, "%s: %s", PROGRAM, couldnt_create_message(settings.sheet).c_str());

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "cli/batch_input.h"
+#include "cli/build_diagram.h"
+#include "cli/options.h"
 #include "core/diagram.h"
 #include "export/sheet.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,8 @@ struct BatchSettings {
     int jobs = 0; // 0: one per core
     bool keep = false;
     GameChoice choice;
-    // The settings every diagram starts from: orientation, theme, picture size.
-    Diagram base;
-    int show_coordinates = 0;
-    // Adds what the options put on every diagram (markers, arrows); false with the reason when
-    // the diagram cannot take it.
-    std::function<bool(Diagram&, std::string&)> finish;
+    // The options of one diagram, applied to every position.
+    DiagramOptions diagram;
     // The program's image set, copied beside web pages.
     std::string image_source;
     // --sheet FILE.pdf: the positions on the pages of one worksheet as well.
@@ -43,9 +40,9 @@ std::string name_of(const std::string& pattern, const BatchPosition& position);
 std::vector<std::string> unique_names(const std::string& pattern,
                                       const std::vector<BatchPosition>& positions);
 
-// The diagram of a position: the base's settings with the position's pieces, side to move and
-// the game's arrows that the editor draws.
-Diagram diagram_of(const BatchPosition& position, const Diagram& base);
+// The diagram of a position: its pieces, side to move and the game's arrows that the editor
+// draws, with what the options set and add; its error says when the options' marks do not fit.
+BuiltDiagram diagram_of(const BatchPosition& position, const DiagramOptions& options);
 
 // The entry of a position on a worksheet: its diagram, "12. White to move", the EPD comment or
 // id or the game's players and year, and the solution.

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The files a desktop installation reads, checked by the tools that read them: the desktop entry,
 # the AppStream metainfo, the MIME entry, both manual pages, and the bash completion run in bash.
-# Every option that `veziroza-render --help` lists must be in its manual page and offered by the
-# completion, and every place that names the version names the one the programs print.
-#   install_files_test.sh SOURCE_DIR RENDERER [EDITOR]
+# Every option of the renderer's option table (printed by OPTION_TABLE) must be in its manual
+# page and offered by the completion, with a value after it when it takes one and none when it
+# does not, and every place that names the version names the one the programs print.
+#   install_files_test.sh SOURCE_DIR RENDERER OPTION_TABLE [EDITOR]
 set -uo pipefail
 src=$1
 render=$2
-editor=${3:-}
+option_table=$3
+editor=${4:-}
 files=$src/assets/install
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
@@ -51,14 +53,13 @@ done
 grep -q '^EXIT STATUS' <<<"$(MANWIDTH=80 man -l "$files/veziroza-render.1")" ||
   fail "veziroza-render.1 has no EXIT STATUS section"
 
-# The renderer's options as its help lists them: words starting with "-" at the start of a
-# help line or after a blank or "|".
-help=$("$render" --help) || fail "$render --help"
-mapfile -t options < <(grep -oE '(^|[ |])--?[a-z][a-z0-9-]*' <<<"$help" | sed -E 's/^[ |]//' | sort -u)
-[ ${#options[@]} -ge 10 ] || fail "only ${#options[@]} options found in --help"
-# Options whose value is a file: "--zar FILE", "--out-dir DIR".
-mapfile -t file_options < <(grep -oE '(^|[ |])--?[a-z][a-z0-9-]*[ =][A-Z.]*(FILE|DIR|FOLDER)' <<<"$help" |
-  sed -E 's/^[ |]//; s/[ =].*//' | sort -u)
+# The renderer's options from its option table: each spelling and the word of its value.
+"$render" --help >/dev/null || fail "$render --help"
+table=$("$option_table") || fail "$option_table"
+mapfile -t options < <(cut -d' ' -f1 <<<"$table" | sort -u)
+[ ${#options[@]} -ge 10 ] || fail "only ${#options[@]} options in the option table"
+# Options whose value is a file: "--zar FILE", "--out-dir DIR", "--sheet FILE.pdf".
+mapfile -t file_options < <(grep -E '^[^ ]+ (FILE|DIR)' <<<"$table" | cut -d' ' -f1 | sort -u)
 
 # The completion, run in bash as bash runs it for a Tab after "$@".
 complete_words() {
@@ -85,8 +86,23 @@ for option in $offered; do
   # A here-string, not a pipe: grep -q stops reading at the first match, and under pipefail the
   # writer's broken pipe would count as a miss.
   grep -qxF -- "$option" <<<"$(printf '%s\n' "${options[@]}")" ||
-    fail "the completion offers $option, which --help does not list"
+    fail "the completion offers $option, which is not in the option table"
 done
+
+# An option that takes a value is completed with its files or its words, a flag with neither.
+kinds=$(bash -c 'source "$0"
+  for o in "$@"; do
+    k=""
+    [[ -n ${_veziroza_render_files[$o]+x} || -n ${_veziroza_render_values[$o]+x} ]] && k=value
+    for f in $_veziroza_render_flags; do [[ $f == "$o" ]] && k=${k}flag; done
+    echo "$o ${k:-none}"
+  done' "$files/veziroza-render.bash" "${options[@]}")
+while read -r option value; do
+  expected=flag
+  [ -n "$value" ] && expected=value
+  got=$(grep -E "^$option " <<<"$kinds" | cut -d' ' -f2)
+  [ "$got" = "$expected" ] || fail "the completion takes $option as a $got, the option table as a $expected"
+done <<<"$table"
 
 # After an option that names a file: the folders and the files with its extension.
 for option in "${file_options[@]}"; do
