@@ -37,11 +37,23 @@ void frame_row(PageText& page, int show_coordinates, const char* left_corner, co
     page.line("</TR>");
 }
 
-// The side to move as a disc in one extra cell beside the mover's first rank: white for
-// White, black for Black.
-const char* const SIDE_CELLS[3] = {
-    "", "    <TD TITLE='White to move'><FONT FACE='arial' SIZE='5'>&nbsp;&#9675;</FONT></TD>",
-    "    <TD TITLE='Black to move'><FONT FACE='arial' SIZE='5'>&nbsp;&#9679;</FONT></TD>"};
+// The side of a square of the image set at each PictureSize, in pixels.
+constexpr int IMAGE_SQUARE_SIDES[3] = {30, 42, 56};
+
+// The side to move as a disc in one extra cell beside the mover's first rank, a third of a
+// square across as the other outputs draw it: white with a black edge for White, black for
+// Black.
+std::string side_cell(SideToMove side, PictureSize size) {
+    const int across = (IMAGE_SQUARE_SIDES[size] + 1) / 3;
+    const int edge = across < 18 ? 1 : 2; // a twelfth of it, at least a pixel
+    const bool white = side == WHITE_TO_MOVE;
+    return std::string("    <TD TITLE='") + (white ? "White" : "Black") +
+           " to move'>&nbsp;<SPAN STYLE='display:inline-block;box-sizing:border-box;width:" +
+           std::to_string(across) + "px;height:" + std::to_string(across) +
+           "px;border:" + std::to_string(edge) +
+           "px solid #000000;border-radius:50%;background:" + (white ? "#FFFFFF" : "#000000") +
+           "'></SPAN></TD>";
+}
 
 // The board row (0 = top) beside which the side-to-move cell stands.
 int side_row(const Diagram& d) {
@@ -78,7 +90,9 @@ std::string web_page_text(const Diagram& d, int show_coordinates) {
                       ".gif'></TD>");
         }
         page.line(image_cell(std::string("right") + size));
-        if (d.side_to_move != NO_SIDE && j == side_row(d)) page.line(SIDE_CELLS[d.side_to_move]);
+        if ((d.side_to_move == WHITE_TO_MOVE || d.side_to_move == BLACK_TO_MOVE) &&
+            j == side_row(d))
+            page.line(side_cell(d.side_to_move, d.picture_size));
         page.line("</TR>");
     }
 

@@ -11,7 +11,8 @@ all show the same drawing.
 Writes:
   assets/glyph_art.inc    picture glyph data (point lists and drawing steps), 72-cell squares
   assets/piece_outlines.inc  vector outlines of the pieces, markers and labels (font outlines
-                          read with fontTools; the rooks traced from the black rook's cells)
+                          read with fontTools, the rooks too), and the same figures as filled
+                          areas alone for the glyphs of a font
   assets/screen_art.cpp   square and label XPMs, pointer bitmaps
   assets/image_names.h    the web images' stem of each kind and the 61 file names
   assets/gifs/*.gif       the web page's 61 images
@@ -65,7 +66,12 @@ FIGURE_BOX = {
     "bishop": (5, 68, 6, 67),
     "knight": (6, 66, 9, 65),
     "pawn": (15, 56, 9, 63),
+    # The vector rooks only: the pictures keep their rooks of cells.
+    "rook": (9, 63, 8, 64),
 }
+# The vector drawing's rooks are the font's, smooth at any size, where the pictures draw the
+# rook of cells below.
+VECTOR_ROOKS = {"white_rook": "\u2656", "black_rook": "\u265c"}
 # Largest horizontal stretch of a font figure: the font draws its pieces a little narrower than
 # diagrams do.
 MAX_STRETCH = 1.08
@@ -723,10 +729,15 @@ def gif_images():
 # ----------------------------------------------------------------------------------------------
 # Vector outlines: the same figures as paths, in square units (0..72 across, y downwards), for
 # the vector drawing of export/vector/. Font figures are the font's own outlines fitted into the
-# same FIGURE_BOX; the rooks and markers are the cells and shapes above, traced.
+# same FIGURE_BOX, the rooks too; the markers are the shapes above.
 
 WHITE_LINE_GROW = 0.5  # width of a black stroke round a white font figure: WHITE_GROW on each side
-BLACK_LINE_GROW = 0.75  # width of a white stroke along a black font figure's inner lines: BLACK_SHRINK
+# How a black font figure's white inner lines are redrawn, by kind, so that each black figure's ink
+# share comes close to its siblings': positive, the width of a white stroke along them (the
+# heavy rook and knight); negative, the width of a black stroke round the ink, which narrows
+# them (the king, queen, bishop and pawn, whose lines are wide).
+BLACK_LINE_GROW = {"king": -0.6, "queen": -0.6, "rook": 0.75, "bishop": -0.6, "knight": 0.75,
+                   "pawn": -0.6}
 
 
 class _PathPen(BasePen):
@@ -783,43 +794,6 @@ def font_contours(char, box):
     return pen.contours
 
 
-def traced_contours(cells):
-    """Closed rectilinear contours round a cell mask (y upwards), y downwards in the result; each
-    cell's edges are taken once, so the non-zero fill of the contours is the mask."""
-    edges = {}
-    for x, y in sorted(cells):
-        for inside, a, b in (((x, y - 1), (x, y), (x + 1, y)), ((x + 1, y), (x + 1, y), (x + 1, y + 1)),
-                             ((x, y + 1), (x + 1, y + 1), (x, y + 1)), ((x - 1, y), (x, y + 1), (x, y))):
-            if inside not in cells:
-                edges.setdefault(a, []).append(b)
-    for ends in edges.values():
-        ends.sort()
-    contours = []
-    while edges:
-        start = min(edges)
-        loop, at = [start], start
-        while True:
-            ends = edges[at]
-            nxt = ends.pop(0)
-            if not ends:
-                del edges[at]
-            if nxt == start:
-                break
-            loop.append(nxt)
-            at = nxt
-        # Corners only: drop points that lie on a straight run.
-        corners = [p for i, p in enumerate(loop)
-                   if (loop[i - 1][0] == p[0]) != (p[0] == loop[(i + 1) % len(loop)][0])]
-        # A corner between two one-cell edges is a stair step of the raster, not of the drawing:
-        # cut off, so the steps of a sloping side become one slanting line at any size.
-        unit = lambda a, b: abs(a[0] - b[0]) + abs(a[1] - b[1]) == 1
-        corners = [p for i, p in enumerate(corners)
-                   if not (unit(corners[i - 1], p) and unit(p, corners[(i + 1) % len(corners)]))]
-        pts = [(float(x), float(72 - y)) for x, y in corners]
-        contours.append([("M", pts[0])] + [("L", p) for p in pts[1:]] + [("Z",)])
-    return contours
-
-
 def ellipse_contour(cx, cy, r):
     """A circle as four cubic arcs."""
     k = 0.5522847498 * r
@@ -839,30 +813,37 @@ def bar_contour(a, b, width):
     return [("M", pts[0])] + [("L", p) for p in pts[1:]] + [("Z",)]
 
 
+# The vector markers, bolder than the pictures' so that they read at small sizes: the dot's
+# radius, and the cross's two bars from corner to corner and their width.
+VECTOR_DOT_RADIUS = 14
+VECTOR_CROSS = (22, 50, 7)
+
+
 def outline(kind):
     """(silhouette, ink, inner lines, ink stroke, inner stroke) of PieceKind kind."""
     name, char, white = KINDS[kind]
-    if name in ("white_rook", "black_rook"):
-        if white:
-            black, shape = white_rook_cells()
-        else:
-            black = black_rook_cells()
-            shape = black | enclosed(black, 72)
-        return traced_contours(shape), traced_contours(black), [], 0, 0
     if name == "dot":
-        disc = [ellipse_contour(36, 36, 12.5)]
+        disc = [ellipse_contour(36, 36, VECTOR_DOT_RADIUS)]
         return disc, disc, [], 0, 0
     if name == "cross":
-        a, b, width = 24, 48.5, 4.2
+        a, b, width = VECTOR_CROSS
         bars = [bar_contour((a, a), (b, b), width), bar_contour((a, b), (b, a), width)]
         return bars, bars, [], 0, 0
-    contours = font_contours(char, FIGURE_BOX[name.split("_")[1]])
+    kind_name = name.split("_")[1]
+    if white:
+        ink_stroke, inner_stroke = WHITE_LINE_GROW, 0
+    else:
+        grow = BLACK_LINE_GROW[kind_name]
+        ink_stroke, inner_stroke = max(0, -grow), max(0, grow)
+    # The stroke round the ink reaches half its width beyond the outline: the outline is fitted
+    # that much inside the box, so that the ink of both colours of a kind fills the same box.
+    x0, x1, y0, y1 = FIGURE_BOX[kind_name]
+    inset = ink_stroke / 2
+    contours = font_contours(char or VECTOR_ROOKS[name], (x0 + inset, x1 - inset, y0 + inset, y1 - inset))
     biggest = max(contours, key=lambda c: abs(contour_area(c)))
     outer = [c for c in contours if (contour_area(c) > 0) == (contour_area(biggest) > 0)]
     inner = [c for c in contours if (contour_area(c) > 0) != (contour_area(biggest) > 0)]
-    if white:
-        return outer, contours, [], WHITE_LINE_GROW, 0
-    return outer, contours, inner, 0, BLACK_LINE_GROW
+    return outer, contours, inner if inner_stroke else [], ink_stroke, inner_stroke
 
 
 # The same layers as filled areas alone, for the glyphs of the worksheet's font: a stroke inside

@@ -25,8 +25,7 @@ constexpr double DIGIT_CENTRE_X = 19;
 // Below this side, in device units (pixels, or points on paper), the labels would be too small
 // to read (under 7 units high), so the diagram leaves them out.
 constexpr double MIN_SIDE_WITH_COORDINATES = 150;
-// The mark of the side to move: a square this wide, White's with a black edge.
-constexpr double SIDE_MARK_SIZE = 15;
+// The edge of White's mark of the side to move.
 constexpr double SIDE_MARK_EDGE = 2;
 
 void set_hex_colour(cairo_t* cr, const std::string& hex) {
@@ -153,17 +152,18 @@ Point left_normal(Point a, Point b) {
 }
 
 // The whole arrow as one closed outline: the shaft from the start centre (turning at a knight's
-// bend with a mitred corner) into a triangular head whose tip is the end square's centre, so the
-// shaft stops at the head's base, short of the centre.
+// bend with a mitred corner) into a triangular head whose tip stops short of the end square's
+// centre.
 void arrow_outline(cairo_t* cr, const VectorArrowPath& p) {
     const int n = p.points;
-    const Point start{p.x[0], p.y[0]}, tip{p.x[n - 1], p.y[n - 1]};
+    const Point start{p.x[0], p.y[0]}, end{p.x[n - 1], p.y[n - 1]};
     const Point before{p.x[n - 2], p.y[n - 2]};
-    const Point last = left_normal(before, tip);
+    const Point last = left_normal(before, end);
     const Point way{-last.y, last.x}; // unit direction of the last leg
+    const Point tip = end - way * VECTOR_ARROW_SHORT;
     const Point base = tip - way * HEAD_LENGTH;
     const double w = SHAFT_WIDTH / 2;
-    const Point first = left_normal(start, n == 3 ? Point{p.x[1], p.y[1]} : tip);
+    const Point first = left_normal(start, n == 3 ? Point{p.x[1], p.y[1]} : end);
     Point left[3], right[3];
     int count = 0;
     left[count] = start + first * w;
@@ -190,7 +190,7 @@ void draw_arrows(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
                                                    : d.arrow_count;
     for (int i = 0; i < count; ++i) {
         VectorArrowPath p;
-        if (!vector_arrow_path(l, d.arrows[i], &p)) continue;
+        if (!vector_arrow_path(l, d.arrows[i], &p, d.board.data())) continue;
         cairo_save(cr);
         arrow_outline(cr, p);
         // A thin white edge round the dark arrow, so it reads on both square colours.
@@ -231,21 +231,20 @@ void draw_coordinates(cairo_t* cr, const Diagram& d, const VectorLayout& l) {
         draw_label(cr, flipped ? 7 - r : r, DIGIT_CENTRE_X, layout_centre_y(l, r), true);
 }
 
-// A small square beside the mover's side of the board, at the height of its first rank: white
-// with a black edge for White, black for Black.
+// A disc beside the mover's side of the board, at the height of its first rank: white with a
+// black edge for White, black for Black.
 void draw_side_mark(cairo_t* cr, const Diagram& d, const VectorLayout& l, double frame_right) {
     const bool white = d.side_to_move == WHITE_TO_MOVE;
     // White's first rank is the bottom row unless the board is flipped.
     const int row = white == (d.flipped == 0) ? 0 : 7;
     const double cx = frame_right + SIDE_MARK_BAND / 2, cy = layout_centre_y(l, row);
     cairo_save(cr);
-    cairo_rectangle(cr, cx - SIDE_MARK_SIZE / 2, cy - SIDE_MARK_SIZE / 2, SIDE_MARK_SIZE,
-                    SIDE_MARK_SIZE);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, SIDE_MARK_SIZE / 2, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0, 0, 0);
     if (white) {
         cairo_fill(cr);
-        const double inner = SIDE_MARK_SIZE - 2 * SIDE_MARK_EDGE;
-        cairo_rectangle(cr, cx - inner / 2, cy - inner / 2, inner, inner);
+        cairo_arc(cr, cx, cy, SIDE_MARK_SIZE / 2 - SIDE_MARK_EDGE, 0, 2 * M_PI);
         cairo_set_source_rgb(cr, 1, 1, 1);
     }
     cairo_fill(cr);
@@ -266,7 +265,8 @@ VectorLayout vector_layout(bool coordinates, bool side_mark) {
     return l;
 }
 
-bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path) {
+bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path,
+                       const SquareCode* board) {
     const int fc = arrow_point_column(a.x1), fr = arrow_point_row(a.y1);
     const int tc = arrow_point_column(a.x2), tr = arrow_point_row(a.y2);
     if (!on_board(fc, fr) || !on_board(tc, tr)) return false;
@@ -282,9 +282,20 @@ bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* p
         ++path->points;
     };
     add(fc, fr);
-    // A knight's arrow goes its two squares first, then turns to the end square.
     if (knight) {
-        if (dr == 2)
+        // Each way covers its bend and the square its two-square leg passes.
+        const int sc = tc > fc ? 1 : -1, sr = tr > fr ? 1 : -1;
+        auto taken = [&](int c, int r) {
+            return board && kind_of(board[square_index(c, r)]) != 0 ? 1 : 0;
+        };
+        const int long_first =
+            dr == 2 ? taken(fc, fr + sr) + taken(fc, tr) : taken(fc + sc, fr) + taken(tc, fr);
+        const int short_first =
+            dr == 2 ? taken(tc, fr) + taken(tc, fr + sr) : taken(fc, tr) + taken(fc + sc, tr);
+        // The bend lies in the start's column when the two-square leg runs along the column
+        // and comes first, or runs across and comes second.
+        const bool one_first = short_first < long_first;
+        if ((dr == 2) != one_first)
             add(fc, tr);
         else
             add(tc, fr);

@@ -23,7 +23,9 @@ struct VectorLayout {
 
 // The mark of the side to move takes a band this wide at the right, and half of it above and
 // below the board, so the diagram stays square.
-constexpr double SIDE_MARK_BAND = 24;
+constexpr double SIDE_MARK_BAND = 32;
+// The mark itself: a disc a third of a square across, as the web page and the editor show it.
+constexpr double SIDE_MARK_SIZE = 24;
 constexpr double vector_diagram_side(bool coordinates, bool side_mark = false) {
     return (coordinates ? 624 : 592) + (side_mark ? SIDE_MARK_BAND : 0);
 }
@@ -41,12 +43,19 @@ inline double layout_centre_y(const VectorLayout& l, int r) {
 
 struct VectorArrowPath {
     int points;        // 2 for straight and diagonal arrows, 3 for a knight's with its bend
-    double x[3], y[3]; // from the start square's centre to the tip at the end square's centre
+    double x[3], y[3]; // from the start square's centre to the end square's centre
 };
 
+// An arrow's tip stops this far short of the end square's centre, as in print, so that what
+// stands there still shows.
+constexpr double VECTOR_ARROW_SHORT = 10;
+
 // The path of a stored arrow (board-view pixels, read as squares as the picture reads them);
-// false for arrows off the board or of no family (straight, diagonal, knight).
-bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path);
+// false for arrows off the board or of no family (straight, diagonal, knight). A knight's arrow
+// goes its two squares first, then turns; with the board given, it goes its one square first
+// when that way covers fewer pieces and markers.
+bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path,
+                       const SquareCode* board = nullptr);
 
 // Draws the diagram, coordinates as d.show_coordinates says (left out of a diagram smaller than
 // 150 device units, where they could not be read), filling the largest square that

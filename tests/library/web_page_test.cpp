@@ -27,8 +27,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::vector<std::vector<std::string>> rows_of(const std::vector<std::string>& lines) {
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : lines) {
-        if (line == "<TR>") rows.emplace_back();
-        else if (line != "</TR>" && !rows.empty() && line.find("TD") != std::string::npos) rows.back().push_back(line);
+        if (line == "<TR>")
+            rows.emplace_back();
+        else if (line != "</TR>" && !rows.empty() && line.find("TD") != std::string::npos)
+            rows.back().push_back(line);
     }
     return rows;
 }
@@ -50,12 +52,15 @@ class WebPage : public ::testing::Test {
 TEST_F(WebPage, StartPositionMatchesTheGoldenPage) {
     diagram.theme_index = 0;
     diagram.picture_size = MEDIUM;
-    EXPECT_EQ(page(0), test::read_file(VEZIROZA_SOURCE_DIR "/tests/library/golden/start_medium_theme0.htm"));
+    EXPECT_EQ(page(0),
+              test::read_file(VEZIROZA_SOURCE_DIR "/tests/library/golden/start_medium_theme0.htm"));
     diagram.flipped = 1;
     set_typical_position();
     diagram.theme_index = 5;
     diagram.picture_size = LARGE;
-    EXPECT_EQ(page(1), test::read_file(VEZIROZA_SOURCE_DIR "/tests/library/golden/typical_flipped_large_theme5_coords.htm"));
+    EXPECT_EQ(page(1),
+              test::read_file(VEZIROZA_SOURCE_DIR
+                              "/tests/library/golden/typical_flipped_large_theme5_coords.htm"));
 }
 
 TEST_F(WebPage, TableShapeWithAndWithoutCoordinates) {
@@ -113,7 +118,8 @@ TEST_F(WebPage, ArrowsDoNotChangeThePageAndMarkersUseTheirImages) {
     EXPECT_EQ(dots.find("gifs/e"), dots.rfind("gifs/e"));
     std::istringstream in(dots);
     int dot_cells = 0;
-    for (std::string line; std::getline(in, line);) dot_cells += line.find("dotm.gif") != std::string::npos;
+    for (std::string line; std::getline(in, line);)
+        dot_cells += line.find("dotm.gif") != std::string::npos;
     EXPECT_EQ(dot_cells, 63);
 }
 
@@ -147,15 +153,43 @@ TEST(WebPageSide, OneExtraCellBesideTheMoversFirstRank) {
                 const std::vector<std::vector<std::string>> rows = rows_of(marked);
                 const std::vector<std::string>& row = rows[top ? 1 : 8];
                 EXPECT_EQ(row.size(), rows_of(plain)[1].size() + 1);
-                EXPECT_EQ(row.back(), side == WHITE_TO_MOVE
-                                          ? "    <TD TITLE='White to move'><FONT FACE='arial' "
-                                            "SIZE='5'>&nbsp;&#9675;</FONT></TD>"
-                                          : "    <TD TITLE='Black to move'><FONT FACE='arial' "
-                                            "SIZE='5'>&nbsp;&#9679;</FONT></TD>");
+                EXPECT_EQ(row.back(),
+                          side == WHITE_TO_MOVE
+                              ? "    <TD TITLE='White to move'>&nbsp;<SPAN "
+                                "STYLE='display:inline-block;box-sizing:border-box;width:14px;"
+                                "height:14px;border:1px solid #000000;border-radius:50%;"
+                                "background:#FFFFFF'></SPAN></TD>"
+                              : "    <TD TITLE='Black to move'>&nbsp;<SPAN "
+                                "STYLE='display:inline-block;box-sizing:border-box;width:14px;"
+                                "height:14px;border:1px solid #000000;border-radius:50%;"
+                                "background:#000000'></SPAN></TD>");
                 marked.erase(std::find(marked.begin(), marked.end(), row.back()));
                 EXPECT_EQ(marked, plain);
             }
         }
+}
+
+// The disc is a third of a square of the image set at every size, as the vector drawing's mark.
+TEST(WebPageSide, DiscIsAThirdOfASquareAtEverySize) {
+    Diagram d;
+    d.board = empty_board();
+    d.side_to_move = WHITE_TO_MOVE;
+    const char letters[3] = {'s', 'm', 'l'};
+    for (PictureSize size : {SMALL, MEDIUM, LARGE}) {
+        d.picture_size = size;
+        const std::string page = web_page_text(d, 0);
+        const std::size_t at = page.find("width:");
+        ASSERT_NE(at, std::string::npos);
+        const int across = std::stoi(page.substr(at + 6));
+        // The width of the image set's square, from its GIF's screen descriptor.
+        const std::string gif = test::read_file(std::string(VEZIROZA_SOURCE_DIR) +
+                                                "/assets/gifs/wk" + letters[size] + ".gif");
+        ASSERT_GT(gif.size(), 8u);
+        const int square = static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7])
+                                                                    << 8;
+        EXPECT_NEAR(across, square / 3.0, 0.7) << letters[size];
+        EXPECT_NE(page.find("height:" + std::to_string(across) + "px"), std::string::npos);
+    }
 }
 
 } // namespace

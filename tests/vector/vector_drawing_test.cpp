@@ -10,6 +10,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,8 +124,9 @@ TEST(VectorArrows, PathsJoinSquareCentresAndKnightsBend) {
     EXPECT_FALSE(vector_arrow_path(l, {38, 22, 38, 400}, &path));
 }
 
-// The head's tip is the end square's centre: ink just before it, none just beyond.
-TEST(VectorArrows, HeadEndsAtTheEndSquareCentre) {
+// The head's tip stops short of the end square's centre: ink just before the tip, none between
+// it and the centre.
+TEST(VectorArrows, HeadEndsShortOfTheEndSquareCentre) {
     Diagram d = vt::empty_diagram();
     d.arrows[d.arrow_count++] = vt::arrow_between(1, 0, 1, 2); // b1-b3, straight up
     d.arrows[d.arrow_count++] = vt::arrow_between(6, 3, 3, 3); // g4-d4, straight left
@@ -132,21 +135,54 @@ TEST(VectorArrows, HeadEndsAtTheEndSquareCentre) {
     const VectorLayout l = vector_layout(false);
     auto x = [&](int c) { return static_cast<int>(layout_centre_x(l, c)); };
     auto y = [&](int r) { return static_cast<int>(layout_centre_y(l, r)); };
+    const int tip = static_cast<int>(VECTOR_ARROW_SHORT);
     // b3: the arrow comes from below.
-    EXPECT_LT(p.grey(x(1), y(2) + 3), 100);
-    EXPECT_EQ(p.grey(x(1), y(2) - 3), LIGHT);
+    EXPECT_LT(p.grey(x(1), y(2) + tip + 3), 100);
+    EXPECT_EQ(p.grey(x(1), y(2) + tip - 4), LIGHT);
+    EXPECT_EQ(p.grey(x(1), y(2)), LIGHT);
     // d4: it comes from the right.
-    EXPECT_LT(p.grey(x(3) + 3, y(3)), 100);
-    EXPECT_EQ(p.grey(x(3) - 3, y(3)), DARK);
+    EXPECT_LT(p.grey(x(3) + tip + 3, y(3)), 100);
+    EXPECT_EQ(p.grey(x(3) + tip - 4, y(3)), DARK);
     // g3: the knight's last leg comes from f3, where the arrow bends; the straight line from f1
     // to g3 stays clear.
-    EXPECT_LT(p.grey(x(6) - 3, y(2)), 100);
-    EXPECT_EQ(p.grey(x(6) + 3, y(2)), DARK);
+    EXPECT_LT(p.grey(x(6) - tip - 3, y(2)), 100);
+    EXPECT_EQ(p.grey(x(6) - tip + 4, y(2)), DARK);
     EXPECT_LT(p.grey(x(5), y(2)), 100);
     EXPECT_GT(p.grey((x(5) + x(6)) / 2, y(1)), 150);
     // The start square's centre is covered, and nothing lies beyond it.
     EXPECT_LT(p.grey(x(1), y(0) - 2), 100);
     EXPECT_EQ(p.grey(x(1), y(0) + 6), LIGHT);
+}
+
+// A knight's arrow bends where it covers the fewest pieces and markers: its two-square leg first
+// unless that way covers more than the other.
+TEST(VectorArrows, KnightsBendWhereItHidesLeast) {
+    const VectorLayout l = vector_layout(false);
+    struct Case {
+        const char* name;
+        int fc, fr, tc, tr;
+        std::vector<std::pair<int, int>> taken; // occupied squares
+        int bend_c, bend_r;
+    };
+    const Case cases[] = {
+        {"f1-g3, nothing in the way", 5, 0, 6, 2, {}, 5, 2},
+        {"f1-g3 over a cross on f3", 5, 0, 6, 2, {{5, 2}}, 6, 0},
+        {"f1-g3 over f2 and g1: a tie keeps the usual way", 5, 0, 6, 2, {{5, 1}, {6, 0}}, 5, 2},
+        {"f1-g3 over f2 and g1 and g2", 5, 0, 6, 2, {{5, 1}, {6, 0}, {6, 1}}, 5, 2},
+        {"c6-a5 over a pawn on a6", 2, 5, 0, 4, {{0, 5}}, 2, 4},
+        {"c6-a5 over b5", 2, 5, 0, 4, {{1, 4}}, 0, 5},
+    };
+    for (const Case& k : cases) {
+        Diagram d = vt::empty_diagram();
+        for (const auto& [c, r] : k.taken) d.board[square_index(c, r)] = code_for(CROSS, c, r);
+        VectorArrowPath path{};
+        ASSERT_TRUE(
+            vector_arrow_path(l, vt::arrow_between(k.fc, k.fr, k.tc, k.tr), &path, d.board.data()))
+            << k.name;
+        ASSERT_EQ(path.points, 3) << k.name;
+        EXPECT_EQ(path.x[1], layout_centre_x(l, k.bend_c)) << k.name;
+        EXPECT_EQ(path.y[1], layout_centre_y(l, k.bend_r)) << k.name;
+    }
 }
 
 // Ink of each label slot: under each column and left of each row.
@@ -271,7 +307,7 @@ TEST(VectorCoordinates, LeftOutBelowTheSideWhereTheyCanBeRead) {
                 pdf_bytes(without, VectorStyle::PRINT, 100));
 }
 
-// The side to move: a small square in a band right of the board, at the mover's first rank;
+// The side to move: a disc in a band right of the board, at the mover's first rank;
 // the band makes the diagram wider, and taller by the same, so it stays square.
 TEST(VectorSideToMove, MarkBesideTheMoversFirstRank) {
     struct Case {
@@ -295,7 +331,11 @@ TEST(VectorSideToMove, MarkBesideTheMoversFirstRank) {
         const int y = static_cast<int>(layout_centre_y(l, k.row));
         const int other = static_cast<int>(layout_centre_y(l, 7 - k.row));
         EXPECT_EQ(p.grey(x, y), k.centre) << k.side << " " << k.flipped;
-        EXPECT_EQ(p.grey(x + 6, y), 0) << "the edge of the mark";
+        // A disc a third of a square across, edged in black.
+        EXPECT_LT(p.grey(x + 11, y), 64) << "the edge of the mark";
+        EXPECT_LT(p.grey(x, y - 11), 64) << "the edge of the mark";
+        EXPECT_EQ(p.grey(x + 14, y), 255) << "beyond the mark";
+        EXPECT_EQ(p.grey(x + 10, y + 10), 255) << "a disc, not a square";
         EXPECT_EQ(p.grey(x, other), 255) << "nothing at the other side";
     }
     Diagram d = vt::empty_diagram();
