@@ -350,6 +350,24 @@ BuiltDiagram diagram_of(const BatchPosition& position, const DiagramOptions& opt
     });
 }
 
+namespace {
+
+// A player's name as a diagram's source gives it: the surname of "Surname, Given names".
+std::string surname(const std::string& name) {
+    const std::size_t comma = name.find(',');
+    return comma == std::string::npos || comma == 0 ? name : name.substr(0, comma);
+}
+
+// Whether a caption says who moves, as "White to play and win" does.
+bool names_the_mover(const std::string& caption) {
+    std::string lower;
+    for (char c : caption) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("white to ") != std::string::npos ||
+           lower.find("black to ") != std::string::npos;
+}
+
+} // namespace
+
 SheetEntry sheet_entry_of(const BatchPosition& position, const Diagram& diagram) {
     SheetEntry e;
     e.diagram = diagram;
@@ -357,17 +375,18 @@ SheetEntry sheet_entry_of(const BatchPosition& position, const Diagram& diagram)
     e.diagram.side_to_move = NO_SIDE;
     e.number = std::to_string(position.number) + ".";
     e.heading = e.number;
-    if (position.side_known)
+    // The author's caption, an EPD c0 or a game's diagram comment, and where it comes from.
+    e.caption = !position.comment.empty() ? position.comment : position.caption;
+    // The side is said once: not in the heading when the caption says it.
+    if (position.side_known && !names_the_mover(e.caption))
         e.heading += position.position.side == chess::WHITE ? " White to move" : " Black to move";
-    if (!position.comment.empty()) {
-        e.caption = position.comment;
-    } else if (!position.id.empty()) {
-        e.caption = position.id;
+    if (!position.id.empty()) {
+        e.source = position.id;
     } else if (position.game) {
+        e.source = surname(position.white) + " \u2013 " + surname(position.black);
         const std::string year = position.date.substr(0, 4);
-        e.caption = position.white + " \u2013 " + position.black;
         if (year.size() == 4 && year.find_first_not_of("0123456789") == std::string::npos)
-            e.caption += ", " + year;
+            e.source_tail = ", " + year;
     }
     e.solution = position.solution;
     return e;

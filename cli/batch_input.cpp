@@ -27,6 +27,39 @@ bool read_line(std::istream& in, std::string& line, std::size_t keep, bool& cut)
     return any;
 }
 
+// Whether a word of a line of moves is a move number, such as "23." or "23...".
+bool is_move_number(const std::string& word) {
+    const std::size_t digits = word.find_first_not_of("0123456789");
+    return digits > 0 && digits != std::string::npos &&
+           word.find_first_not_of('.', digits) == std::string::npos;
+}
+
+// A line of moves as an EPD operation holds it, numbered from the position's move number and
+// side as a game's moves are: "23. c7 Rd6+ 24. Kb5", "1... Qh4#". A line that carries its numbers
+// already is kept as it is.
+std::string numbered_line(const std::string& moves, const chess::Position& position) {
+    std::vector<std::string> words;
+    std::istringstream in(moves);
+    for (std::string word; in >> word;) {
+        if (is_move_number(word)) return moves;
+        words.push_back(word);
+    }
+    int number = position.fullmove_number > 0 ? position.fullmove_number : 1;
+    bool white = position.side == chess::WHITE;
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!text.empty()) text += ' ';
+        if (white)
+            text += std::to_string(number) + ". ";
+        else if (i == 0)
+            text += std::to_string(number) + "... ";
+        text += words[i];
+        if (!white) ++number;
+        white = !white;
+    }
+    return text;
+}
+
 void read_list(std::istream& in, BatchInput& input) {
     std::string line;
     int line_number = 0, number = 0;
@@ -55,7 +88,9 @@ void read_list(std::istream& in, BatchInput& input) {
         p.side_known = record.side_given;
         p.id = record.id;
         p.comment = record.comment;
-        p.solution = !record.best_moves.empty() ? record.best_moves : record.variation;
+        // The line of play when there is one: it holds the best move and what follows.
+        p.solution = numbered_line(!record.variation.empty() ? record.variation : record.best_moves,
+                                   record.position);
         input.positions.push_back(std::move(p));
     }
 }
@@ -148,6 +183,8 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
             for (std::size_t a = arrow; a < game.arrows.size() && game.arrows[a].ply == ply; ++a)
                 p.arrows.push_back(game.arrows[a]);
             p.solution = solution_after(moves, ply);
+            for (std::size_t i = 0; i < game.diagram_plies.size(); ++i)
+                if (game.diagram_plies[i] == ply) p.caption = game.diagram_captions[i];
             p.white = game.tag("White");
             p.black = game.tag("Black");
             p.round = game.tag("Round");

@@ -17,7 +17,8 @@ struct BatchPosition {
     std::vector<PgnArrow> arrows; // a game's arrows at the position
     std::string id;               // EPD id
     std::string comment;          // EPD c0
-    std::string solution;         // EPD bm or pv, or the game's moves after the position in SAN
+    std::string solution;         // EPD pv or bm, numbered, or the game's moves after the position
+    std::string caption;          // the text of a game's diagram mark comment, "{[#] ...}"
     std::string white, black, round, date; // the game's tags
     int ply = -1;                          // of a game: the half-moves played before it
 };

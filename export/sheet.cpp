@@ -150,7 +150,12 @@ class SheetWriter {
         const int columns = layout_.columns, rows = layout_.rows;
         const double cell_w = (page_.width - 2 * MARGIN - (columns - 1) * GAP) / columns;
         const double cell_h = (page_.height - MARGIN - FOOT - (rows - 1) * GAP) / rows;
-        const double caption_h = (HEADING_SIZE + CAPTION_SIZE) * LEADING + 2 * MM;
+        // Room for the heading and as many lines below it as the fullest entry has (one at
+        // least), so every diagram of the sheet has one size.
+        int below = 1;
+        for (const SheetEntry& e : entries)
+            below = std::max(below, (e.caption.empty() ? 0 : 1) + (e.source.empty() ? 0 : 1));
+        const double caption_h = (HEADING_SIZE + below * CAPTION_SIZE) * LEADING + 2 * MM;
         const double side = std::max(0.0, std::min(cell_w, cell_h - caption_h));
         const std::size_t per_page = static_cast<std::size_t>(columns * rows);
         for (std::size_t first = 0; first < entries.size(); first += per_page) {
@@ -170,10 +175,20 @@ class SheetWriter {
                 set_font(cr_, true, HEADING_SIZE);
                 show_centred(cr_, fitted(cr_, printable(entries[i].heading), cell_w), centre,
                              baseline);
-                baseline += CAPTION_SIZE * LEADING;
                 set_font(cr_, false, CAPTION_SIZE);
-                show_centred(cr_, fitted(cr_, printable(entries[i].caption), cell_w), centre,
-                             baseline);
+                if (!entries[i].caption.empty()) {
+                    baseline += CAPTION_SIZE * LEADING;
+                    show_centred(cr_, fitted(cr_, printable(entries[i].caption), cell_w), centre,
+                                 baseline);
+                }
+                if (!entries[i].source.empty()) {
+                    baseline += CAPTION_SIZE * LEADING;
+                    // The tail, such as the year, stays whole; the source before it is cut.
+                    const std::string tail = printable(entries[i].source_tail);
+                    const std::string source =
+                        fitted(cr_, printable(entries[i].source), cell_w - text_width(cr_, tail));
+                    show_centred(cr_, source + tail, centre, baseline);
+                }
             }
             end_page();
         }

@@ -14,8 +14,12 @@ enum class Paper { A4, LETTER };
 
 struct SheetEntry {
     Diagram diagram;
-    std::string heading;  // the first caption line, such as "12. White to move"
-    std::string caption;  // the second, such as a comment or the players; may be empty
+    std::string heading; // the first caption line, such as "12. White to move"
+    std::string caption; // the author's caption, such as "Mate in two"; may be empty
+    // Where the position comes from, such as "Carlsen – Anand" or an EPD id, on a line of its
+    // own; may be empty. source_tail, such as ", 2023", follows it and stays when the source is
+    // too wide and is cut.
+    std::string source, source_tail;
     std::string number;   // the entry's number on the solution pages, such as "12."
     std::string solution; // may be empty
 };

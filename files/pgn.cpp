@@ -20,6 +20,7 @@ constexpr std::size_t MAX_TAGS = 100;
 constexpr std::size_t MAX_HEADER_RUN = 1000;
 constexpr std::size_t MAX_SYMBOL = 32;
 constexpr std::size_t MAX_COMMAND = 1024; // a "[%...]" command inside a comment
+constexpr std::size_t MAX_CAPTION = 500;  // the text of a diagram mark's comment
 constexpr int MAX_ARROWS_PER_PLY = MAX_ARROWS;
 // "--" and "Z0" stand for a move not made, which no position follows from.
 constexpr const char NULL_MOVE[] = "null moves are not supported";
@@ -139,17 +140,20 @@ void PgnReader::read_symbol(std::string& symbol) {
     }
 }
 
-// A "[#]" diagram mark or a "[%cal ...]" arrow list, for the position after the moves so far.
-void PgnReader::note_comment_command(const std::string& command, PgnGame& game) {
+// A "[#]" diagram mark or a "[%cal ...]" arrow list, for the position after the moves so far;
+// true for a diagram mark.
+bool PgnReader::note_comment_command(const std::string& command, PgnGame& game) {
     const std::size_t i = command.find_first_not_of(" \t\r\n");
-    if (i == std::string::npos) return;
+    if (i == std::string::npos) return false;
     const int ply = game.plies();
     if (command[i] == '#' && command.find_first_not_of(" \t\r\n", i + 1) == std::string::npos) {
-        if (game.diagram_plies.empty() || game.diagram_plies.back() != ply)
+        if (game.diagram_plies.empty() || game.diagram_plies.back() != ply) {
             game.diagram_plies.push_back(ply);
-        return;
+            game.diagram_captions.emplace_back();
+        }
+        return true;
     }
-    if (command.compare(i, 4, "%cal") != 0) return;
+    if (command.compare(i, 4, "%cal") != 0) return false;
     int count = 0;
     for (auto it = game.arrows.rbegin(); it != game.arrows.rend() && it->ply == ply; ++it) ++count;
     std::size_t p = i + 4;
@@ -171,24 +175,38 @@ void PgnReader::note_comment_command(const std::string& command, PgnGame& game) 
         }
         p = stop;
     }
+    return false;
 }
 
 // Reads a comment up to its end character, looking only at the bracketed commands in it;
 // `depth` > 0 means it belongs to a variation and is passed over.
 void PgnReader::read_comment(int end, PgnGame& game, int depth) {
-    std::string command;
+    std::string command, text;
     bool in_command = false;
+    bool marks_diagram = false;
     for (int c = get(); c >= 0 && c != end; c = get()) {
         if (depth > 0) continue;
         if (c == '[') {
             in_command = true;
             command.clear();
         } else if (in_command && c == ']') {
-            note_comment_command(command, game);
+            marks_diagram = note_comment_command(command, game) || marks_diagram;
             in_command = false;
         } else if (in_command) {
             if (command.size() < MAX_COMMAND) command += static_cast<char>(c);
+        } else if (text.size() < MAX_CAPTION) {
+            // The words outside the commands, their spacing made single.
+            const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+            if (!space)
+                text += static_cast<char>(c);
+            else if (!text.empty() && text.back() != ' ')
+                text += ' ';
         }
+    }
+    // A comment that marks a diagram is its caption.
+    if (marks_diagram && !text.empty()) {
+        if (text.back() == ' ') text.pop_back();
+        game.diagram_captions.back() = text;
     }
 }
 
@@ -196,6 +214,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     game.tags.clear();
     game.moves.clear();
     game.diagram_plies.clear();
+    game.diagram_captions.clear();
     game.arrows.clear();
     game.result = "*";
     game.number = ++games_;

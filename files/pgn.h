@@ -24,6 +24,9 @@ struct PgnGame {
     chess::Position start;          // the standard start, or the FEN tag's position
     std::vector<chess::Move> moves; // the main line up to its last good move
     std::vector<int> diagram_plies; // plies whose comment holds the diagram mark "[#]"
+    // The text of each mark's comment, without its bracketed commands, one per diagram ply
+    // (empty when the comment holds only the mark).
+    std::vector<std::string> diagram_captions;
     std::vector<PgnArrow> arrows;
     std::string result = "*";
     std::string error; // empty when the whole game was read
@@ -58,7 +61,7 @@ class PgnReader {
     void read_tag(std::string& name, std::string& value);
     void read_comment(int end, PgnGame& game, int depth);
     void read_symbol(std::string& symbol);
-    void note_comment_command(const std::string& command, PgnGame& game);
+    bool note_comment_command(const std::string& command, PgnGame& game);
 
     std::istream& in_;
     std::vector<char> buffer_;

@@ -304,7 +304,7 @@ TEST_F(Batch, SheetHasPagesCaptionsAndSolutionsThatReadersRead) {
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
     const std::string text = output_of("pdftotext -layout '" + pdf + "' -");
     for (const char* words :
-         {"1. White to move", "3. Black to move", "Back rank", "p9", "Solutions", "9. Rd8#"})
+         {"1. White to move", "3. Black to move", "Back rank", "p9", "Solutions", "1... Rd8#"})
         EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
     // Page numbers at the foot of every page.
     const std::string last_page = output_of("pdftotext -f 4 -l 4 '" + pdf + "' -");
@@ -327,6 +327,49 @@ TEST_F(Batch, SheetHasPagesCaptionsAndSolutionsThatReadersRead) {
     const Outcome bad = render({"--batch", "list.epd", "--sheet", "x.pdf", "--grid", "9x9"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(render({"--start", "--bmp", "x.bmp", "--solutions"}).status, 2);
+}
+
+// The words of a worksheet as pdftotext reads them: the line of play, numbered for either side
+// to move, the side said once, the EPD id, a game's diagram comment, players and year.
+TEST_F(Batch, SheetTextSaysWhatAPrintedPuzzleBookSays) {
+    test::write_file(
+        in_work("list.epd"),
+        // Both bm and pv, Black to move, a caption that names the side, an id.
+        "1k1r4/pp3R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b - - bm Qd1+; pv Qd1+ Kxd1 Bg4+; "
+        "id \"Morphy, Opera Game 1858\"; c0 \"Black to play and win\";\n"
+        // A FEN record's move number, White to move.
+        "8/2P5/8/3r4/8/8/8/k1K5 w - - 0 23 pv c7 Rd6+ Kb5;\n"
+        // Black to move from the first move; a line that has its numbers is kept.
+        "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - bm Qh4#; c0 \"Mate in one\";\n"
+        "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - pv 31. Rd8#;\n");
+    const Outcome run =
+        render({"--batch", "list.epd", "--sheet", "list.pdf", "--grid", "2x2", "--solutions"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = output_of("pdftotext '" + in_work("list.pdf") + "' -");
+    for (const char* words :
+         {"Black to play and win", "Morphy, Opera Game 1858", "2. White to move",
+          "3. Black to move", "Mate in one", "1... Qd1+ 2. Kxd1 Bg4+", "23. c7 Rd6+ 24. Kb5",
+          "1... Qh4#", "31. Rd8#"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+    // The side once: the first heading leaves it to the caption.
+    EXPECT_EQ(text.find("1. Black to move"), std::string::npos) << text;
+
+    // Players by their surnames, the year kept however narrow the cell; the diagram comment as
+    // the caption.
+    test::write_file(in_work("game.pgn"),
+                     "[White \"Rubinstein-Schwarzenberger, Akiba Kiwelowicz\"]\n"
+                     "[Black \"Nimzowitsch-Niemzowitsch, Aron Isayevich\"]\n"
+                     "[Date \"1912.??.??\"]\n\n"
+                     "1. e4 e5 2. Nf3 {[#] The knight comes out [%cal Gg1f3]} Nc6 *\n");
+    ASSERT_EQ(render({"--batch", "game.pgn", "--sheet", "wide.pdf", "--grid", "1x1"}).status, 0);
+    const std::string wide = output_of("pdftotext '" + in_work("wide.pdf") + "' -");
+    for (const char* words : {"1. Black to move", "The knight comes out",
+                              "Rubinstein-Schwarzenberger \u2013 Nimzowitsch-Niemzowitsch, 1912"})
+        EXPECT_NE(wide.find(words), std::string::npos) << words << " in\n" << wide;
+    EXPECT_EQ(wide.find("Akiba"), std::string::npos) << wide;
+    ASSERT_EQ(render({"--batch", "game.pgn", "--sheet", "narrow.pdf", "--grid", "6x8"}).status, 0);
+    const std::string narrow = output_of("pdftotext '" + in_work("narrow.pdf") + "' -");
+    EXPECT_NE(narrow.find("\u2026, 1912"), std::string::npos) << narrow;
 }
 
 } // namespace

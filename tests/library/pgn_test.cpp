@@ -45,6 +45,37 @@ std::vector<PgnGame> read_all(const std::string& text, bool with_moves = true) {
     return games;
 }
 
+// The words of a diagram mark's comment are its caption: without the commands, spaced once.
+TEST(Pgn, DiagramMarksKeepTheirCommentsText) {
+    const struct {
+        const char* movetext;
+        std::vector<int> plies;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {"1. e4 {[#] the  King's\n Pawn} e5 *", {1}, {"the King's Pawn"}},
+        {"1. e4 {[#]} e5 {[%cal Ge2e4] after [#] both [%clk 0:10:00] moves } *",
+         {1, 2},
+         {"", "after both moves"}},
+        {"1. e4 {just a comment} e5 *", {}, {}},
+        // Twice at one position: one diagram, its caption from the comment that has words.
+        {"1. e4 {[#]} {[#] White's first move} *", {1}, {"White's first move"}},
+        // In a variation: not the main line's, so no mark at all.
+        {"1. e4 (1. d4 {[#] the Queen's Pawn}) e5 *", {}, {}},
+    };
+    for (const auto& k : cases) {
+        const std::vector<PgnGame> games = read_all(std::string("[White \"A\"]\n\n") + k.movetext);
+        ASSERT_EQ(games.size(), 1u) << k.movetext;
+        EXPECT_EQ(games[0].diagram_plies, k.plies) << k.movetext;
+        EXPECT_EQ(games[0].diagram_captions, k.captions) << k.movetext;
+    }
+    // A comment of any length gives a caption of a bounded length.
+    const std::vector<PgnGame> long_one =
+        read_all("1. e4 {[#] " + std::string(100000, 'x') + "} *");
+    ASSERT_EQ(long_one.size(), 1u);
+    ASSERT_EQ(long_one[0].diagram_captions.size(), 1u);
+    EXPECT_LE(long_one[0].diagram_captions[0].size(), 1000u);
+}
+
 TEST(Pgn, ReadsEveryConstructOfAFullGame) {
     const std::vector<PgnGame> games = read_all(THREE_GAMES);
     ASSERT_EQ(games.size(), 3u);
@@ -68,6 +99,7 @@ TEST(Pgn, ReadsEveryConstructOfAFullGame) {
     EXPECT_EQ(write_position_fen(g.position_after(g.plies())),
               "1n1Rkb1r/p4ppp/4q3/4p1B1/4P3/8/PPP2PPP/2K5 b k - 1 17");
     EXPECT_EQ(g.diagram_plies, std::vector<int>{5});
+    EXPECT_EQ(g.diagram_captions, std::vector<std::string>{"The centre"});
     // Arrows before the first move stand with the start; those inside variations are not kept.
     ASSERT_EQ(g.arrows.size(), 3u);
     EXPECT_EQ(g.arrows[0].ply, 0);
