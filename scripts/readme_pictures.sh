@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real programs, so they can be made again whenever the
-# program's looks change: the editor with a diagram open, photographed on a virtual X display,
-# and the same diagram as the renderer writes it for print and as a colour drawing (SVG, or PNG,
-# when the renderer writes them). Writes assets/readme/*.
+# program's looks change: the editor with a game's position open, photographed on a virtual X
+# display, and the same diagram as the renderer draws it for print (PNG) and in colour (SVG).
+# Writes assets/readme/*.
 #   bash scripts/readme_pictures.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +10,7 @@ cd "$root"
 out=assets/readme
 
 bash scripts/build.sh >/dev/null
-# ImageMagick photographs the window and turns the BMP into PNG.
+# ImageMagick photographs the window.
 if ! command -v import >/dev/null || ! command -v convert >/dev/null; then
   if [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
@@ -33,23 +33,22 @@ trap cleanup EXIT
 # A program folder of its own, so no preferences or outputs of the user's are touched.
 cp -r dist/veziroza "$work/veziroza"
 render=$work/veziroza/veziroza-render
-# The diagram: the queen, backed by the bishop, takes on f7.
-diagram=(--fen "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4"
-  --arrow h5f7 --coords --theme 0)
-"$render" "${diagram[@]}" --zar "$work/example.zar" --bmp "$work/print.bmp"
+# The diagram: a real game, the Opera Game before White's queen sacrifice on b8 and the rook's
+# mate on d8, with the two moves as arrows; coloured where the renderer takes a colour letter
+# before the squares.
+arrows=(--arrow b3b8 --arrow d1d8)
+if "$render" --empty --arrow Gb3b8 --svg "$work/probe.svg" >/dev/null 2>&1; then
+  arrows=(--arrow Gb3b8 --arrow Rd1d8)
+fi
+diagram=(--pgn examples/games.pgn --game 1 --ply 30 "${arrows[@]}" --coords --theme 0)
+"$render" "${diagram[@]}" --zar "$work/example.zar"
+mkdir -p "$out"
+# The two drawings the renderer makes, in one style: for print, and in colour.
+"$render" "${diagram[@]}" --style print --png "$out/diagram-print.png" --px 624
+rm -f "$out/diagram.svg"
+"$render" "${diagram[@]}" --svg "$out/diagram.svg"
 # PNG without the time chunks ImageMagick would add, so that an unchanged picture stays the same.
 png() { convert "$1" -strip -define png:exclude-chunks=date,time "$2"; }
-mkdir -p "$out"
-png "$work/print.bmp" "$out/diagram-print.png"
-# The colour drawing as the renderer writes it: SVG, else PNG, where it writes them.
-help=$("$render" --help)
-rm -f "$out/diagram.svg" "$out/diagram.png"
-for format in svg png; do
-  if grep -q -- "--$format " <<<"$help"; then
-    "$render" "${diagram[@]}" "--$format" "$out/diagram.$format"
-    break
-  fi
-done
 
 # The editor on a display of its own, started with the diagram file. The server takes a free
 # display itself and writes its number once it accepts clients, as for the tests.
