@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -61,6 +63,9 @@ std::string safe_part(const std::string& value) {
 }
 
 constexpr const char FIELD_LETTERS[] = "nigwbrpl";
+// A part of a name longer than this is cut, at a character: with a "-12" of a name met again and
+// the extension it stays within the 255 bytes a file system takes.
+constexpr std::size_t MAX_NAME_PART = 200;
 
 std::string field_value(char field, int width, const BatchPosition& p) {
     switch (field) {
@@ -144,7 +149,8 @@ struct SharedState {
 struct Job {
     const BatchSettings& settings;
     const std::vector<BatchPosition>& positions;
-    const std::vector<std::string>& names; // paths without the extension
+    const std::vector<std::string>& names;   // paths without the extension
+    const std::vector<std::string>& refused; // why a position has no name; empty when it has
 };
 
 std::string path_of(const Job& job, std::size_t index, const OutputFormat& format) {
@@ -182,10 +188,12 @@ void work(const Job& job, SharedState& shared, const std::function<void(const Re
         Result r;
         r.index = index;
         std::vector<std::string> staged;
-        const BuiltDiagram built = diagram_of(position, job.settings.diagram);
-        if (!built.error.empty()) {
+        const std::string& refusal = job.refused[static_cast<std::size_t>(index)];
+        const BuiltDiagram built = refusal.empty() ? diagram_of(position, job.settings.diagram)
+                                                   : BuiltDiagram{};
+        if (!refusal.empty() || !built.error.empty()) {
             r.failed = static_cast<int>(job.settings.formats.size());
-            r.message = built.error;
+            r.message = refusal.empty() ? built.error : refusal;
         } else {
             for (const OutputFormat* format : job.settings.formats) {
                 const std::string path = path_of(job, static_cast<std::size_t>(index), *format);
@@ -297,7 +305,8 @@ std::string check_name_pattern(const std::string& pattern) {
     return "";
 }
 
-std::string name_of(const std::string& pattern, const BatchPosition& position) {
+std::string name_of(const std::string& pattern, const BatchPosition& position,
+                    std::string* refused) {
     std::string name;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] != '%') {
@@ -317,25 +326,55 @@ std::string name_of(const std::string& pattern, const BatchPosition& position) {
     }
     // A name with no file part left takes the number.
     if (name.empty() || name.back() == '/') name += field_value('n', 4, position);
-    return name;
+    // Checked as filled in: "..%i" with an empty id is "..".
+    std::string path;
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        std::string part = name.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty()) continue; // "%w/%b" with no %w: the two slashes are one
+        if (part == "." || part == "..") {
+            if (refused)
+                *refused = "the name " + name + " has a part \"" + part +
+                           "\"; names stay inside --out-dir";
+            return "";
+        }
+        if (part.size() > MAX_NAME_PART) {
+            std::size_t cut = MAX_NAME_PART;
+            while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80) --cut;
+            part.resize(cut);
+        }
+        if (!path.empty()) path += '/';
+        path += part;
+    }
+    return path;
 }
 
 std::vector<std::string> unique_names(const std::string& pattern,
-                                      const std::vector<BatchPosition>& positions) {
+                                      const std::vector<BatchPosition>& positions,
+                                      std::vector<std::string>* refused) {
     std::vector<std::string> names;
-    std::vector<std::string> sorted; // the names so far, kept sorted for the look-ups
     names.reserve(positions.size());
-    auto taken = [&](const std::string& name) {
-        return std::binary_search(sorted.begin(), sorted.end(), name);
-    };
-    for (const BatchPosition& p : positions) {
-        std::string name = name_of(pattern, p);
-        if (taken(name)) {
-            int n = 2;
-            while (taken(name + "-" + std::to_string(n))) ++n;
-            name += "-" + std::to_string(n);
+    if (refused) refused->assign(positions.size(), "");
+    std::unordered_set<std::string> taken;
+    taken.reserve(positions.size());
+    // The next number to try for a name met again: numbers only grow, so none is tried twice.
+    std::unordered_map<std::string, int> next_number;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        std::string why;
+        std::string name = name_of(pattern, positions[i], &why);
+        if (name.empty()) {
+            if (refused) (*refused)[i] = why;
+            names.emplace_back();
+            continue;
         }
-        sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), name), name);
+        if (taken.count(name)) {
+            int& n = next_number.emplace(name, 2).first->second;
+            while (taken.count(name + "-" + std::to_string(n))) ++n;
+            name += "-" + std::to_string(n++);
+        }
+        taken.insert(name);
         names.push_back(std::move(name));
     }
     return names;
@@ -445,7 +484,8 @@ int run_batch(const BatchSettings& settings) {
     bool failed = !input.errors.empty() || !input.problem.empty();
 
     // Names and folders, and the image set once in each folder that gets a web page.
-    std::vector<std::string> names = unique_names(settings.name_pattern, input.positions);
+    std::vector<std::string> refused;
+    std::vector<std::string> names = unique_names(settings.name_pattern, input.positions, &refused);
     const std::string out_dir = settings.out_dir.empty() ? "." : settings.out_dir;
     for (std::string& name : names) name = out_dir + "/" + name;
     bool needs_images = false;
@@ -509,7 +549,7 @@ int run_batch(const BatchSettings& settings) {
         reported[static_cast<std::size_t>(r.index)] = true;
         progress.step(done);
     };
-    const Job job{settings, input.positions, names};
+    const Job job{settings, input.positions, names, refused};
     std::string worker_trouble;
 
     if (jobs == 1) {

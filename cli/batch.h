@@ -33,12 +33,16 @@ struct BatchSettings {
 // What is wrong with a --name pattern; empty when it is good.
 std::string check_name_pattern(const std::string& pattern);
 // The file name of a position without its extension: the pattern's fields filled in, each
-// value made safe as part of a file name.
-std::string name_of(const std::string& pattern, const BatchPosition& position);
+// value made safe as part of a file name; then, as a path inside the folder, empty components
+// dropped and long ones cut to what a file system takes. Empty, with `refused` saying why, when
+// a component of the filled-in name is "." or "..".
+std::string name_of(const std::string& pattern, const BatchPosition& position,
+                    std::string* refused = nullptr);
 // Names for all positions, in order; a name met again gets "-2", "-3", ... so that no file is
-// written twice.
+// written twice. A refused name is empty, with the reason at its index in `refused`.
 std::vector<std::string> unique_names(const std::string& pattern,
-                                      const std::vector<BatchPosition>& positions);
+                                      const std::vector<BatchPosition>& positions,
+                                      std::vector<std::string>* refused = nullptr);
 
 // The diagram of a position: its pieces, side to move and the game's arrows that the editor
 // draws, with what the options set and add; its error says when the options' marks do not fit.
