@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include "core/export_settings.h"
 #include "core/file_batch.h"
 #include "core/output_file.h"
 #include "export/outputs.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <new>
 #include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +36,8 @@ constexpr std::size_t COMMIT_FILES = 1024;
 constexpr double COMMIT_SECONDS = 1.0;
 // The longest message a worker sends about one position; a pipe passes it in one piece.
 constexpr std::size_t MAX_MESSAGE = 1500;
+// Folders held open for their claims; the temporaries of more are swept only when old.
+constexpr std::size_t MAX_CLAIMED_FOLDERS = 256;
 
 volatile std::sig_atomic_t interrupted = 0;
 void on_interrupt(int) {
@@ -273,6 +277,40 @@ bool make_folders(const std::string& folder) {
     return mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && stat(folder.c_str(), &st) == 0);
 }
 
+// The workers of a run: as asked, or one per core; no more than the cores, which more would only
+// share, and no more than the memory holds when each draws a large picture.
+int worker_count(const BatchSettings& settings) {
+    cpu_set_t set;
+    long cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                             : sysconf(_SC_NPROCESSORS_ONLN);
+    if (cores < 1) cores = 1;
+    long jobs = settings.jobs > 0 ? settings.jobs : cores;
+    if (jobs > cores) {
+        std::fprintf(stderr, "%s: note: -j %ld: %ld workers, one per core\n", PROGRAM, jobs, cores);
+        jobs = cores;
+    }
+    bool png = false;
+    for (const OutputFormat* f : settings.formats) png |= std::strcmp(f->extension, "png") == 0;
+    if (!png) return static_cast<int>(jobs);
+    // A worker holds the picture's pixels, four bytes each, and about as much again while it
+    // encodes them; the workers together keep to half the memory.
+    const double pixels = static_cast<double>(export_settings.png_pixels);
+    const double need = 8.0 * pixels * pixels + 64.0 * 1024 * 1024;
+    const double memory =
+        static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    if (memory <= 0) return static_cast<int>(jobs);
+    const long fit = std::max(1L, static_cast<long>(memory / 2 / need));
+    if (jobs > fit) {
+        std::fprintf(stderr,
+                     "%s: note: --px %d: %ld workers, as each needs about %.0f MB of the %.0f MB "
+                     "of memory\n",
+                     PROGRAM, export_settings.png_pixels, fit, need / (1024 * 1024),
+                     memory / (1024 * 1024));
+        jobs = fit;
+    }
+    return static_cast<int>(jobs);
+}
+
 } // namespace
 
 std::string check_name_pattern(const std::string& pattern) {
@@ -491,6 +529,13 @@ int run_batch(const BatchSettings& settings) {
     bool needs_images = false;
     for (const OutputFormat* f : settings.formats) needs_images |= f->needs_image_set;
     std::vector<std::string> folders;
+    std::vector<int> claims;
+    struct CloseClaims {
+        std::vector<int>& fds;
+        ~CloseClaims() {
+            for (int fd : fds) close(fd);
+        }
+    } close_claims{claims};
     for (const std::string& name : names) {
         const std::string folder = folder_of(name);
         if (folders.empty() || folders.back() != folder) folders.push_back(folder);
@@ -501,6 +546,16 @@ int run_batch(const BatchSettings& settings) {
         if (!make_folders(folder)) {
             std::fprintf(stderr, "%s: the folder %s cannot be made\n", PROGRAM, folder.c_str());
             return EXIT_FAILED;
+        }
+        // What a killed run left there goes; the claims stay open to the end of this run, so
+        // that no other run takes this one's temporaries for left ones.
+        for (const std::string& swept : {folder, folder + "/gifs"}) {
+            if (claims.size() >= MAX_CLAIMED_FOLDERS) {
+                sweep_stale_temporaries(swept);
+                continue;
+            }
+            const int claim = claim_folder_and_sweep(swept);
+            if (claim >= 0) claims.push_back(claim);
         }
         // The program's image set fills in what the folder lacks; without it a whole set
         // already there will do.
@@ -519,8 +574,7 @@ int run_batch(const BatchSettings& settings) {
 
     // The work, on as many processes as asked and useful.
     const std::size_t total = input.positions.size();
-    int jobs = settings.jobs > 0 ? settings.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    if (jobs < 1) jobs = 1;
+    int jobs = worker_count(settings);
     if (static_cast<std::size_t>(jobs) > total) jobs = total ? static_cast<int>(total) : 1;
 
     struct sigaction action {};
@@ -552,16 +606,17 @@ int run_batch(const BatchSettings& settings) {
     const Job job{settings, input.positions, names, refused};
     std::string worker_trouble;
 
-    if (jobs == 1) {
-        work(job, *shared, collect);
-    } else {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            std::fprintf(stderr, "%s: no pipe for the workers\n", PROGRAM);
-            return EXIT_FAILED;
-        }
+    int fds[2] = {-1, -1};
+    if (jobs > 1 && pipe(fds) != 0) {
+        std::fprintf(stderr,
+                     "%s: note: no pipe for workers; the positions are rendered one at a "
+                     "time\n",
+                     PROGRAM);
+        jobs = 1;
+    }
+    std::vector<pid_t> workers;
+    if (jobs > 1) {
         std::fflush(nullptr);
-        std::vector<pid_t> workers;
         for (int w = 0; w < jobs; ++w) {
             const pid_t pid = fork();
             if (pid == 0) {
@@ -571,12 +626,21 @@ int run_batch(const BatchSettings& settings) {
                 _exit(0);
             }
             if (pid < 0) {
-                shared->stop = 1;
-                worker_trouble = "no more worker processes could be started";
+                // Fewer workers take the same positions; none is lost.
+                std::fprintf(stderr, "%s: note: %zu of %d workers started (%s)\n", PROGRAM,
+                             workers.size(), jobs, std::strerror(errno));
                 break;
             }
             workers.push_back(pid);
         }
+        if (workers.empty()) {
+            close(fds[0]);
+            close(fds[1]);
+        }
+    }
+    if (workers.empty()) {
+        work(job, *shared, collect);
+    } else {
         close(fds[1]);
         std::string received;
         char buffer[65536];

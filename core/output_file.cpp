@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,13 +131,11 @@ bool link_anonymous(int fd, const std::string& path) {
 
 } // namespace
 
-// A minute is long past any write of ours; younger ones may belong to a run still writing.
-void sweep_stale_temporaries(const std::string& folder) {
-    static std::map<std::string, std::time_t> last_sweep;
-    std::time_t now = std::time(nullptr);
-    auto last = last_sweep.find(folder);
-    if (last != last_sweep.end() && now - last->second < STALE_SECONDS) return;
-    last_sweep[folder] = now;
+namespace {
+
+// Removes our temporaries in the folder whose last change is more than min_age seconds ago.
+void remove_temporaries(const std::string& folder, std::time_t min_age) {
+    const std::time_t now = std::time(nullptr);
     std::string base = folder.empty() ? "./" : folder;
     if (base.back() != '/') base += '/';
     DIR* d = opendir(base.c_str());
@@ -145,11 +144,33 @@ void sweep_stale_temporaries(const std::string& folder) {
         if (!is_our_temporary(e->d_name)) continue;
         std::string path = base + e->d_name;
         struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            now - st.st_mtime > STALE_SECONDS)
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= min_age)
             unlink(path.c_str());
     }
     closedir(d);
+}
+
+} // namespace
+
+// A minute is long past any write of ours; younger ones may belong to a run still writing.
+void sweep_stale_temporaries(const std::string& folder) {
+    static std::map<std::string, std::time_t> last_sweep;
+    std::time_t now = std::time(nullptr);
+    auto last = last_sweep.find(folder);
+    if (last != last_sweep.end() && now - last->second < STALE_SECONDS) return;
+    last_sweep[folder] = now;
+    remove_temporaries(folder, STALE_SECONDS + 1);
+}
+
+int claim_folder_and_sweep(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // The claim of a run ends with its last process, however it ends: a folder no run claims
+    // holds only temporaries of runs that are over, however young.
+    const bool alone = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    remove_temporaries(folder, alone ? 0 : STALE_SECONDS + 1);
+    flock(fd, LOCK_SH);
+    return fd;
 }
 
 OutputFile::OutputFile(std::string target) : target_(std::move(target)) {

@@ -74,3 +74,10 @@ constexpr const char TEMPORARY_PREFIX[] = ".veziroza-";
 // Removes our temporaries older than a minute from the folder ("" the current one, else ending
 // in a separator or not): those a killed run left. At most once a minute per folder.
 void sweep_stale_temporaries(const std::string& folder);
+
+// For a run that leaves named temporaries in a folder while it writes there (a batch): claims
+// the folder, shared with other such runs, for as long as the returned descriptor is open in any
+// process of the run, and removes the temporaries of ours there that no live run can own: all of
+// them when no other run claims the folder, those older than a minute otherwise. -1 when the
+// folder cannot be opened.
+int claim_folder_and_sweep(const std::string& folder);
