@@ -484,9 +484,17 @@ bool write_sheet(const BatchSettings& settings, const std::vector<BatchPosition>
     }
     SheetLayout layout = settings.sheet_layout;
     layout.show_coordinates = show_coordinates;
-    const std::string pdf = sheet_pdf_bytes(entries, layout);
-    if (pdf.empty() || !write_file_whole(settings.sheet, pdf)) {
-        std::fprintf(stderr, "%s: %s", PROGRAM, couldnt_create_message(settings.sheet).c_str());
+    std::string why;
+    const std::string pdf = sheet_pdf_bytes(entries, layout, &why);
+    if (pdf.empty()) {
+        std::fprintf(stderr, "%s: the worksheet %s could not be made: %s\n", PROGRAM,
+                     settings.sheet.c_str(), why.c_str());
+        return false;
+    }
+    int error = 0;
+    if (!write_file_whole(settings.sheet, pdf, &error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, settings.sheet.c_str(),
+                     error ? std::strerror(error) : "could not be written");
         return false;
     }
     return true;

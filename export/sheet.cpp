@@ -270,10 +270,15 @@ class SheetWriter {
 
 } // namespace
 
-std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetLayout& layout) {
+std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetLayout& layout,
+                            std::string* error) {
     if (layout.columns < 1 || layout.columns > MAX_SHEET_COLUMNS || layout.rows < 1 ||
-        layout.rows > MAX_SHEET_ROWS)
+        layout.rows > MAX_SHEET_ROWS) {
+        if (error)
+            *error = "a grid of " + std::to_string(layout.columns) + "x" +
+                     std::to_string(layout.rows) + " does not fit a page";
         return {};
+    }
     const PageSize page = page_size(layout.paper);
     std::string bytes;
     cairo_surface_t* surface =
@@ -281,9 +286,15 @@ std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetL
     // An empty date leaves the time stamp out, so two runs give the same file.
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Chess worksheet");
-    return finish_surface(surface, bytes, [&](cairo_t* cr) {
-        SheetWriter writer(cr, layout);
-        writer.diagram_pages(entries);
-        if (layout.solutions) writer.solution_pages(entries);
-    });
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    std::string pdf = finish_surface(
+        surface, bytes,
+        [&](cairo_t* cr) {
+            SheetWriter writer(cr, layout);
+            writer.diagram_pages(entries);
+            if (layout.solutions) writer.solution_pages(entries);
+        },
+        &status);
+    if (pdf.empty() && error) *error = cairo_status_to_string(status);
+    return pdf;
 }

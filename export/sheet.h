@@ -38,4 +38,6 @@ constexpr int MAX_SHEET_ROWS = 8;
 
 // The PDF; empty when cairo could not make it. Two calls with the same entries give the same
 // bytes (no time stamp). Text that is not UTF-8 is read as Latin-1, as old game files hold it.
-std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetLayout& layout);
+// When it is empty, *error (when given) says why: a grid it cannot lay out, or cairo's reason.
+std::string sheet_pdf_bytes(const std::vector<SheetEntry>& entries, const SheetLayout& layout,
+                            std::string* error = nullptr);

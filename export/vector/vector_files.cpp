@@ -21,13 +21,16 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 }
 
 std::string finish_surface(cairo_surface_t* surface, const std::string& bytes,
-                           const std::function<void(cairo_t*)>& draw) {
+                           const std::function<void(cairo_t*)>& draw, cairo_status_t* status) {
     cairo_t* cr = cairo_create(surface);
     draw(cr);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
-    const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t failure =
+        drawn != CAIRO_STATUS_SUCCESS ? drawn : cairo_surface_status(surface);
+    const bool ok = failure == CAIRO_STATUS_SUCCESS;
+    if (status) *status = failure;
     cairo_surface_destroy(surface);
     return ok ? bytes : std::string();
 }

@@ -12,9 +12,11 @@
 // A cairo write function that appends to the std::string its closure points to.
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length);
 // Draws onto a surface that writes into bytes (through append_bytes), finishes it and returns
-// the bytes, or an empty string when cairo reports an error; the surface is destroyed.
+// the bytes, or an empty string when cairo reports an error (in *status when that is given);
+// the surface is destroyed.
 std::string finish_surface(cairo_surface_t* surface, const std::string& bytes,
-                           const std::function<void(cairo_t*)>& draw);
+                           const std::function<void(cairo_t*)>& draw,
+                           cairo_status_t* status = nullptr);
 
 // An SVG document side_points wide and high; empty on failure.
 std::string svg_bytes(const Diagram& d, VectorStyle style, int side_points);
