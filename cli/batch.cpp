@@ -504,16 +504,10 @@ bool write_sheet(const BatchSettings& settings, const std::vector<BatchPosition>
 
 int run_batch(const BatchSettings& settings) {
     const auto start = std::chrono::steady_clock::now();
-    struct stat st;
-    if (stat(settings.input.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, settings.input.c_str(),
-                     stat(settings.input.c_str(), &st) != 0 ? "no such file"
-                                                            : "not a file of positions");
-        return EXIT_FAILED;
-    }
+    // Worded as for every other input of the renderer: "cannot read PATH: why".
     const BatchInput input = read_batch_input(settings.input, settings.choice);
     if (!input.opened) {
-        std::fprintf(stderr, "%s: %s: cannot be read: %s\n", PROGRAM, settings.input.c_str(),
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGRAM, settings.input.c_str(),
                      input.problem.c_str());
         return EXIT_FAILED;
     }
@@ -705,8 +699,12 @@ int run_batch(const BatchSettings& settings) {
     if (!worker_trouble.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, worker_trouble.c_str());
     failed = failed || bad > 0 || !worker_trouble.empty();
 
-    if (!settings.sheet.empty() && !interrupted && !write_sheet(settings, input.positions))
-        failed = true;
+    if (!settings.sheet.empty() && !interrupted) {
+        if (write_sheet(settings, input.positions))
+            ++written;
+        else
+            failed = true;
+    }
 
     const double seconds = seconds_since(start);
     auto count = [](std::size_t n, const char* one, const char* many) {

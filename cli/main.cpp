@@ -119,13 +119,10 @@ struct GamePosition {
 // Reads the chosen position of the PGN file; false, with the reason reported, when the file,
 // the game or the position is not there.
 bool read_game_position(const Options& o, GamePosition& chosen) {
-    if (is_folder(o.pgn)) {
-        report(o.pgn + " is a folder, not a PGN file");
-        return false;
-    }
+    // Worded as for the diagram file: "No such file or directory", "a folder, not a file".
     TextInput in(o.pgn);
     if (!in.is_open()) {
-        report(o.pgn + (in.missing() ? " missing" : ": " + in.problem()));
+        report("cannot read " + o.pgn + ": " + in.problem());
         return false;
     }
     PgnGame game;

@@ -20,7 +20,10 @@ constexpr const char USAGE_HEAD[] =
 constexpr const char USAGE_TAIL[] =
     "\n"
     "Exit status: 0 done, 1 an input could not be read or an output not written, 2 usage error,\n"
-    "130 a batch interrupted (its finished files are kept whole).\n";
+    "130 a batch interrupted (its finished files are kept whole).\n"
+    "\n"
+    "Free software under the MIT licence: LICENSE beside the program, or\n"
+    "/usr/share/doc/veziroza/copyright.\n";
 
 // The help's column of descriptions.
 constexpr std::size_t HELP_COLUMN = 25;
@@ -240,8 +243,9 @@ std::vector<OptionRow> make_table() {
     t.push_back(flag("--flip", Scope::BOTH, "view from Black's side (not with a diagram file)",
                      [](Options& o) { o.diagram.flip = true; }));
     t.push_back(row("--side", "w|b|none", Scope::BOTH,
-                    "the side to move shown beside the board (default: the game's,\n"
-                    "the diagram file's, or none)",
+                    "the side to move shown beside the board of the web page, SVG,\n"
+                    "PDF and PNG; none on the BMP (default: the game's, the diagram\n"
+                    "file's, or none)",
                     [](Options& o, const std::string&, const std::string& value) {
                         o.diagram.side = parse_side(value);
                     }));
@@ -251,7 +255,9 @@ std::vector<OptionRow> make_table() {
                         o.diagram.theme = parse_theme(value);
                     }));
     t.push_back(row("--size", "small|medium|large", Scope::BOTH,
-                    "picture size (default medium, or the diagram file's)",
+                    "the BMP keeps its pixels and records small 300, medium 150 or\n"
+                    "large 100 dots per inch (large prints coarsest); the web page's\n"
+                    "squares (default medium, or the diagram file's)",
                     [](Options& o, const std::string&, const std::string& value) {
                         o.diagram.size = parse_size(value);
                     }));

@@ -284,6 +284,31 @@ std::string output_of(const std::string& command) {
     return out;
 }
 
+// The summary's count of files is what the run wrote: the worksheet is one of them.
+TEST_F(Batch, SummaryCountsTheWorksheetAmongTheFilesWritten) {
+    test::write_file(in_work("three.epd"), "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -\n"
+                                           "8/8/8/4k3/8/8/4P3/4K3 w - -\n"
+                                           "7K/8/k1P5/7p/8/8/8/8 w - -\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string summary;
+    } cases[] = {
+        {{"--sheet", "sheet.pdf"}, "3 positions: 3 rendered, 0 failed; 1 file written, 0 kept"},
+        {{"--sheet", "sheet.pdf", "--formats", "bmp,zar", "--out-dir", "both"},
+         "3 positions: 3 rendered, 0 failed; 7 files written, 0 kept"},
+        {{"--formats", "bmp", "--out-dir", "files"},
+         "3 positions: 3 rendered, 0 failed; 3 files written, 0 kept"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--batch", "three.epd"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = render(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find(c.summary), std::string::npos) << run.err;
+        unlink(in_work("sheet.pdf").c_str());
+    }
+}
+
 TEST_F(Batch, SheetHasPagesCaptionsAndSolutionsThatReadersRead) {
     std::string list;
     for (int n = 1; n <= 9; ++n)

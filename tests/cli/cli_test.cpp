@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -478,7 +479,7 @@ TEST_F(Renderer, PgnPositionsByGamePlyAndMove) {
         {{"--pgn", "games.pgn", "--game", "4"}, 1, "games.pgn: there is no game 4"},
         {{"--pgn", "games.pgn", "--ply", "5"}, 1, "games.pgn: game 1 has only 4 half-moves"},
         {{"--pgn", "games.pgn", "--move", "3w"}, 1, "games.pgn: game 1 has no move 3."},
-        {{"--pgn", "absent.pgn"}, 1, "absent.pgn missing"},
+        {{"--pgn", "absent.pgn"}, 1, "cannot read absent.pgn: No such file or directory"},
         {{"--pgn", "games.pgn", "--move", "3x"}, 2, "--move 3x: expected a move number and w or b"},
         {{"--pgn", "games.pgn", "--ply", "1", "--move", "1w"}, 2, "give --ply or --move, not both"},
         {{"--start", "--ply", "1"}, 2, "--game, --ply and --move choose a position of --pgn FILE"},
@@ -589,6 +590,40 @@ TEST_F(Renderer, UnreadableInputFailsWithItsPathAndWritesNothing) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(names_in(work()), std::vector<std::string>{"folder.zar"});
     }
+}
+
+// Every input of the renderer, the diagram file, the PGN file and the batch's list or games,
+// says in the same words that it is not there or not a file.
+TEST_F(Renderer, EveryInputNamesAMissingOrUnreadableFileInOneWording) {
+    ASSERT_EQ(mkdir(in_work("folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(in_work("pipe").c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        const char* cause;
+    } inputs[] = {
+        {"absent", "No such file or directory"},
+        {"folder", "a folder, not a file"},
+        {"pipe", "not a regular file"},
+    };
+    const std::vector<std::vector<std::string>> readers = {
+        {"%s", "--zar", "out.zar"},
+        {"--pgn", "%s", "--zar", "out.zar"},
+        {"--batch", "%s"},
+        {"--batch", "%s", "--sheet", "out.pdf"},
+    };
+    for (const auto& input : inputs)
+        for (std::vector<std::string> args : readers) {
+            for (std::string& arg : args)
+                if (arg == "%s") arg = input.name;
+            SCOPED_TRACE(args[0] + " " + args[1]);
+            const Outcome run = render(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, std::string("veziroza-render: cannot read ") + input.name + ": " +
+                                   input.cause + "\n");
+            std::vector<std::string> left = names_in(work());
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(left, (std::vector<std::string>{"folder", "pipe"}));
+        }
 }
 
 } // namespace

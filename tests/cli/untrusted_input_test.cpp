@@ -55,8 +55,14 @@ TEST_F(UntrustedInput, GameFilesAreReadAsTextOrRefusedWithTheirReason) {
         {{"--pgn", "z0.pgn"}, 1, "", "game 1, move 2. Z0: null moves are not supported"},
         {{"--pgn", "repeated.pgn", "--game", "2"}, 0, START_AFTER_E4_E5_NF3, ""},
         {{"--pgn", "repeated.pgn", "--game", "3"}, 1, "", "repeated.pgn: there is no game 3"},
-        {{"--batch", "fifo.pgn", "--out-dir", "out"}, 1, "", "fifo.pgn: not a file of positions"},
-        {{"--batch", "zero.pgn", "--out-dir", "out"}, 1, "", "zero.pgn: not a file of positions"},
+        {{"--batch", "fifo.pgn", "--out-dir", "out"},
+         1,
+         "",
+         "cannot read fifo.pgn: not a regular file"},
+        {{"--batch", "zero.pgn", "--out-dir", "out"},
+         1,
+         "",
+         "cannot read zero.pgn: not a regular file"},
         {{"--batch", "be.pgn", "--out-dir", "out"}, 1, "", "be.pgn: UTF-16 (big-endian)"},
     };
     for (const auto& c : cases) {
