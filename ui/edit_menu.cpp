@@ -4,6 +4,7 @@
 #include "ui/board_view.h"
 #include "ui/board_editing.h"
 #include "ui/dialogs.h"
+#include "ui/import_dialog.h"
 
 #include "core/diagram_state.h"
 #include "core/history.h"
@@ -63,14 +64,7 @@ void on_clipboard_text(GtkClipboard*, const gchar* text, gpointer) {
         show_attention("The clipboard holds no text to paste.");
         return;
     }
-    const TextPosition pasted = read_position_text(text);
-    if (!pasted.ok) {
-        show_attention(pasted.error);
-        return;
-    }
-    replace_position(pasted.position,
-                     pasted.side_given ? side_of_position(pasted.position) : NO_SIDE,
-                     pasted.arrows);
+    take_position_text(text);
 }
 
 // The "Set Up Position" window's parts, alive while it is open.
@@ -93,7 +87,7 @@ SideToMove chosen_side(const SetUp& s) {
 
 void on_set_up_okay(GtkWidget*, gpointer data) {
     SetUp* s = static_cast<SetUp*>(data);
-    const PositionReading reading = read_position_fen(gtk_entry_get_text(GTK_ENTRY(s->entry)));
+    const PositionReading reading = read_typed_position(gtk_entry_get_text(GTK_ENTRY(s->entry)));
     if (!reading.ok) return;
     const SideToMove side = chosen_side(*s);
     if (reading.position.squares == position_of_diagram(diagram).squares) {
@@ -113,6 +107,22 @@ void on_set_up_destroy(GtkWidget*, gpointer data) {
 }
 
 } // namespace
+
+void take_position_text(const std::string& text) {
+    // Several games: the one wanted is chosen in Import PGN rather than the first taken.
+    if (!text_is_fen(text) && holds_several_games(text)) {
+        show_import_window_for_text(text);
+        return;
+    }
+    const TextPosition pasted = read_position_text(text);
+    if (!pasted.ok) {
+        show_attention(pasted.error);
+        return;
+    }
+    replace_position(pasted.position,
+                     pasted.side_given ? side_of_position(pasted.position) : NO_SIDE,
+                     pasted.arrows);
+}
 
 void start_undo_history() {
     history.clear();
@@ -150,7 +160,7 @@ void paste_position() {
 
 void on_set_up_fen_changed(GtkWidget* entry, gpointer data) {
     SetUp* s = static_cast<SetUp*>(data);
-    const PositionReading reading = read_position_fen(gtk_entry_get_text(GTK_ENTRY(entry)));
+    const PositionReading reading = read_typed_position(gtk_entry_get_text(GTK_ENTRY(entry)));
     std::string message;
     if (!reading.ok) message = "Character " + std::to_string(reading.at + 1) + ": " + reading.error;
     gtk_label_set_text(GTK_LABEL(s->error), message.c_str());

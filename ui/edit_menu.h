@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 namespace ui {
 
 // The diagram as it is now is where undo stops; called once the start position is set.
@@ -16,6 +18,10 @@ void undo_change();
 void redo_change();
 void copy_fen();
 void paste_position();
+// What Paste Position does with the clipboard's text: a FEN (also with a "FEN:" label, as a
+// lichess address or an EPD line) or a PGN game becomes the diagram as one undoable step; text
+// of several games opens Import PGN on them; anything else is refused with the reason.
+void take_position_text(const std::string& text);
 void show_set_up_position();
 // Checks the FEN of the "Set Up Position" entry as it is typed and shows what is wrong under it.
 void on_set_up_fen_changed(GtkWidget* entry, gpointer window_parts);

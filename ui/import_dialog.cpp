@@ -14,6 +14,10 @@
 #include "files/diagram_position.h"
 #include "files/pgn.h"
 
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +32,8 @@ constexpr int MAX_LISTED_GAMES = 100000; // more would only make the list slow t
 
 struct Import {
     std::string path;
-    Diagram before; // the diagram as it was when the window opened
+    bool temporary = false; // the file holds pasted or dropped text and goes with the window
+    Diagram before;         // the diagram as it was when the window opened
     PgnGame game;
     GtkWidget* window = nullptr;
     GtkWidget* games = nullptr; // the game list, when the file has several
@@ -159,6 +164,7 @@ void on_import_destroy(GtkWidget*, gpointer data) {
         static_cast<Diagram&>(diagram) = im->before;
         board_view_redraw(board_area);
     }
+    if (im->temporary) g_unlink(im->path.c_str());
     delete im;
 }
 
@@ -211,14 +217,37 @@ void on_import_ok(GtkWidget*, gpointer file_selection) {
     show_import_window(gtk_file_selection_get_filename(GTK_FILE_SELECTION(file_selection)));
 }
 
-void show_import_window(const std::string& path) {
+bool holds_several_games(const std::string& text) {
+    std::istringstream in(text);
+    PgnReader reader(in);
+    PgnGame g;
+    return reader.next(g, false) && reader.next(g, false);
+}
+
+void show_import_window_for_text(const std::string& text) {
+    gchar* path = nullptr;
+    const gint fd = g_file_open_tmp("veziroza-XXXXXX.pgn", &path, nullptr);
+    if (fd < 0) {
+        show_attention("ERROR: Couldnt keep the games for Import PGN");
+        return;
+    }
+    close(fd);
+    const std::string kept = path;
+    g_free(path);
+    if (!g_file_set_contents(kept.c_str(), text.data(), static_cast<gssize>(text.size()),
+                             nullptr) ||
+        !show_import_window(kept, true))
+        g_unlink(kept.c_str());
+}
+
+bool show_import_window(const std::string& path, bool temporary) {
     // Only a regular file is read, and never by a blocking open: a FIFO or a device is
     // refused at once, and the diagram stays as it is.
     {
         TextInput probe(path);
         if (!probe.is_open()) {
             show_attention(probe.missing() ? path + " missing" : path + ": " + probe.problem());
-            return;
+            return false;
         }
     }
     int count = 0;
@@ -227,15 +256,16 @@ void show_import_window(const std::string& path) {
     if (!problem.empty()) {
         g_object_unref(listed);
         show_attention(path + ": " + problem);
-        return;
+        return false;
     }
     if (count == 0) {
         g_object_unref(listed);
         show_attention(path + " holds no PGN game");
-        return;
+        return false;
     }
     Import* im = new Import;
     im->path = path;
+    im->temporary = temporary;
     im->before = diagram;
     im->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     // Beside the main window, so the board shows the position as the choice moves.
@@ -295,6 +325,7 @@ void show_import_window(const std::string& path) {
         g_signal_connect(games, "changed", G_CALLBACK(on_import_game_selected), im);
     }
     gtk_widget_show_all(im->window);
+    return true;
 }
 
 } // namespace ui

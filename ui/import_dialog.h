@@ -12,6 +12,11 @@ namespace ui {
 void show_import_dialog();
 void on_import_ok(GtkWidget* button, gpointer file_selection);
 // Opens the "Import PGN" window for a file; says so in the Attention box when it holds no game.
-void show_import_window(const std::string& path);
+// Returns whether the window opened. A temporary file goes with the window.
+bool show_import_window(const std::string& path, bool temporary = false);
+// Whether the text holds more than one PGN game.
+bool holds_several_games(const std::string& text);
+// The "Import PGN" window on PGN text, kept in a private file that goes with the window.
+void show_import_window_for_text(const std::string& text);
 
 } // namespace ui

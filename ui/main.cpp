@@ -1,6 +1,8 @@
 // Veziroza, the chess diagram editor.
 #include "ui/main_window.h"
 #include "ui/open_dialog.h"
+#include "ui/drops.h"
+#include "ui/import_dialog.h"
 
 #include "core/program_places.h"
 
@@ -28,7 +30,14 @@ int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
     ui::build_main_window();
     // What the toolkit leaves of the command line: the file a file manager or the menu gives.
-    if (argc > 1) ui::open_file_at_start(path_from(started_in, argv[1]));
+    if (argc > 1) {
+        // A PGN file opens Import PGN on its games; anything else is taken as a diagram file.
+        const std::string path = path_from(started_in, argv[1]);
+        if (ui::file_extension(path) == "pgn")
+            ui::show_import_window(path);
+        else
+            ui::open_file_at_start(path);
+    }
     gtk_main();
     return 0;
 }

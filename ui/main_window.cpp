@@ -11,6 +11,7 @@
 #include "ui/window_icon.h"
 #include "ui/edit_menu.h"
 #include "ui/import_dialog.h"
+#include "ui/drops.h"
 
 #include "core/diagram_state.h"
 #include "core/program_places.h"
@@ -323,6 +324,7 @@ void build_main_window() {
     load_piece_images(main_window);
     build_widget_tree();
     gtk_widget_show_all(main_window);
+    accept_drops(main_window);
     set_palette_cursor();
     show_edit_state();
     for (const std::string& message : start_up_link.messages) ui::show_attention(message);

@@ -61,16 +61,19 @@ void on_open_ok(GtkWidget*, gpointer file_selection) {
     record_undo_step();
 }
 
-void open_file_at_start(const std::string& path) {
+namespace {
+
+// Opens the diagram file at exactly this path; false, having said why, when it cannot be read.
+bool open_exactly(const std::string& path) {
     DiagramFileOpening opening = open_diagram_file(path);
     if (opening.outcome == DiagramFileOpening::NOT_A_FILE) {
         show_attention(opening.message);
-        return;
+        return false;
     }
     if (opening.outcome == DiagramFileOpening::MISSING) {
         int error = errno; // of the open that failed
         show_attention("ERROR: Couldnt read " + path + " (" + std::strerror(error) + ")");
-        return;
+        return false;
     }
     apply_diagram_reading(opening.reading, diagram);
     propose_for_save_as(path_from(current_folder(), opened_name(path)));
@@ -78,8 +81,19 @@ void open_file_at_start(const std::string& path) {
     reload_piece_images();
     drop_stale_arrow_start();
     board_view_redraw(board_area);
+    return true;
+}
+
+} // namespace
+
+void open_file_at_start(const std::string& path) {
     // The diagram the editor starts with is where undo stops.
-    start_undo_history();
+    if (open_exactly(path)) start_undo_history();
+}
+
+void open_dropped_diagram(const std::string& path) {
+    record_undo_step();
+    if (open_exactly(path)) record_undo_step();
 }
 
 } // namespace ui

@@ -17,5 +17,7 @@ void on_open_ok(GtkWidget* button, gpointer file_selection);
 // Opens the diagram file the editor was started with, at exactly that path; a file that cannot
 // be read leaves the board as it is and says why in the Attention box.
 void open_file_at_start(const std::string& path);
+// The same for a file dropped on the window, as one undoable step.
+void open_dropped_diagram(const std::string& path);
 
 } // namespace ui

@@ -196,6 +196,11 @@ type_of() {
 opener=$(user env XDG_DATA_HOME="$home/.local/share" XDG_DATA_DIRS="$share" \
   gio mime application/x-veziroza-diagram 2>&1)
 grep -q 'veziroza.desktop' <<<"$opener" || fail "no program opens diagram files: $opener"
+# PGN files open in the editor too: Import PGN on their games.
+for type in application/vnd.chess-pgn application/x-chess-pgn; do
+  opener=$(user env XDG_DATA_HOME="$home/.local/share" XDG_DATA_DIRS="$share" gio mime "$type" 2>&1)
+  grep -q 'veziroza.desktop' <<<"$opener" || fail "no program opens $type: $opener"
+done
 for size in 16x16 32x32 48x48 64x64 128x128 256x256 scalable; do
   ls "$root/usr/share/icons/hicolor/$size/apps/veziroza".* >/dev/null 2>&1 || fail "no $size icon"
 done

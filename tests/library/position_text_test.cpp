@@ -40,6 +40,46 @@ TEST(PositionText, FenOrGameOrAReason) {
     }
 }
 
+// A FEN as people paste it from elsewhere: with a label, inside a lichess address, or as an EPD
+// line of a puzzle collection; pasted and typed alike.
+TEST(PositionText, AFenWithALabelInAnAddressOrAsAnEpdLine) {
+    const char* const black_to_move = "8/8/8/4k3/8/8/4P3/4K3 b - - 0 1";
+    const struct {
+        const char* what;
+        const char* text;
+        const char* fen;
+    } cases[] = {
+        {"a FEN: label", "FEN: 8/8/8/4k3/8/8/4P3/4K3 b - - 0 1", black_to_move},
+        {"the label in any case, no blank", " fen:8/8/8/4k3/8/8/4P3/4K3 b - - 0 1\n",
+         black_to_move},
+        {"a lichess analysis address",
+         "https://lichess.org/analysis/8/8/8/4k3/8/8/4P3/4K3_b_-_-_0_1", black_to_move},
+        {"with the variant and a query",
+         "https://lichess.org/analysis/standard/8/8/8/4k3/8/8/4P3/"
+         "4K3_b_-_-_0_1?color=black#12",
+         black_to_move},
+        {"the board editor", "lichess.org/editor/8/8/8/4k3/8/8/4P3/4K3_b_-_-_0_1", black_to_move},
+        {"an editor address of the placement alone",
+         "https://lichess.org/editor/8/8/8/4k3/8/8/4P3/4K3", "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1"},
+        {"an EPD line", "8/8/8/4k3/8/8/4P3/4K3 b - - bm Kd6; id \"Opposition 1\";", black_to_move},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextPosition pasted = read_position_text(c.text);
+        ASSERT_TRUE(pasted.ok) << pasted.error;
+        EXPECT_EQ(write_position_fen(pasted.position), c.fen);
+        const PositionReading typed = read_typed_position(c.text);
+        ASSERT_TRUE(typed.ok) << typed.error;
+        EXPECT_EQ(write_position_fen(typed.position), c.fen);
+    }
+    // What is wrong is counted in the text as typed, label included.
+    const PositionReading bad = read_typed_position("FEN: 8/8/8/8/8/8/8/9 w");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.at, 19u);
+    // An address of another site, or one in the middle of a sentence, is no FEN.
+    EXPECT_FALSE(read_position_text("see lichess.org/editor/8/8/8/8/8/8/8/K1k5").ok);
+}
+
 TEST(PositionText, ArrowsOfTheLastCommentComeWithTheGame) {
     const TextPosition pasted =
         read_position_text("1. e4 {[%cal Gd2d4]} e5 {[%cal Gg1f3,Rb8c6]} *");

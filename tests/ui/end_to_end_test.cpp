@@ -93,14 +93,27 @@ class EndToEnd : public ::testing::Test {
         }
     }
     // Starts the program from another folder, as a menu or a shell elsewhere would.
-    void start() {
+    void start(const std::string& argument = "") {
         pid = fork();
         if (pid == 0) {
             if (chdir("/") != 0) _exit(126);
             std::string exe = program + "/veziroza";
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            if (argument.empty())
+                execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(exe.c_str(), exe.c_str(), argument.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+    // The board is up once its white margin, its frame and a dark square are on the screen.
+    bool board_shown() {
+        return screen_at(0, 0) == gui::WHITE && screen_at(17, 1) == BLACK &&
+               screen_at(screen_square_x(0) + 2, screen_square_y(2) + 2) != BLACK;
+    }
+    std::unique_ptr<gui::Picture> square_on_screen(int c, int r) {
+        return std::make_unique<gui::Picture>(
+            gdk_get_default_root_window(), origin_x + screen_square_x(c),
+            origin_y + screen_square_y(r), SCREEN_SQUARE_SIZE, SCREEN_SQUARE_SIZE);
     }
     gui::Rgb screen_at(int x, int y) {
         gui::Picture p(gdk_get_default_root_window(), origin_x + x, origin_y + y, 1, 1);
@@ -191,6 +204,36 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
                   test::read_file(expected.file(std::string("e2e") + extension)))
             << extension;
     EXPECT_EQ(test::read_file(out + "gifs/bbl.gif"), test::read_file(program + "/gifs/bbl.gif"));
+}
+
+// The real pointer presses on the pawn e2, moves to e4 and lets go: the pawn stands on e4 and
+// e2 shows the empty square the board had on e4 (both light squares).
+TEST_F(EndToEnd, APieceDraggedWithTheRealPointerMoves) {
+    ASSERT_FALSE(board_shown()) << "another window covers the place of the board";
+    start();
+    ASSERT_TRUE(gui::wait_until([&] { return board_shown(); }, 10000));
+    auto pawn = square_on_screen(4, 1);
+    auto empty = square_on_screen(4, 3);
+    run("xdotool mousemove " + std::to_string(origin_x + square_centre_x(4)) + " " +
+        std::to_string(origin_y + square_centre_y(1)) + " mousedown 1");
+    for (int r : {2, 3})
+        run("xdotool mousemove --sync " + std::to_string(origin_x + square_centre_x(4)) + " " +
+            std::to_string(origin_y + square_centre_y(r)));
+    run("xdotool mouseup 1");
+    ASSERT_TRUE(gui::wait_until([&] {
+        auto e4 = square_on_screen(4, 3);
+        return e4->shows(*pawn, 0, 0);
+    }));
+    EXPECT_TRUE(square_on_screen(4, 1)->shows(*empty, 0, 0));
+}
+
+// "veziroza game.pgn" opens the Import PGN window on the file's games.
+TEST_F(EndToEnd, APgnFileNamedAtTheStartOpensImportPgn) {
+    const std::string games = root.file("my games.pgn");
+    test::write_file(games, "[White \"A\"]\n\n1. e4 *\n\n[White \"B\"]\n\n1. d4 *\n");
+    start(games);
+    EXPECT_FALSE(window_id("Import PGN").empty());
+    EXPECT_FALSE(window_id("Veziroza: R.Dozudi 01 October 2006").empty());
 }
 
 } // namespace
