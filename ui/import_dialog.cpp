@@ -10,6 +10,7 @@
 #include "ui/open_dialog.h"
 
 #include "core/diagram_state.h"
+#include "export/save.h"
 #include "core/text_input.h"
 #include "files/diagram_position.h"
 #include "files/pgn.h"
@@ -37,6 +38,9 @@ struct Import {
     PgnGame game;
     GtkWidget* window = nullptr;
     GtkWidget* games = nullptr; // the game list, when the file has several
+    GtkWidget* search = nullptr;
+    GtkTreeModel* filter = nullptr; // the games the search leaves
+    GtkWidget* score = nullptr;     // the moves in numbered pairs
     GtkWidget* title = nullptr;
     GtkWidget* error = nullptr;
     GtkWidget* slider = nullptr;
@@ -109,12 +113,27 @@ std::string game_title(const PgnGame& g) {
     return title;
 }
 
+// The game's moves as they are written: "1. e4 e5 2. Nf3 Nc6".
+std::string score_of(const PgnGame& g) {
+    std::string score;
+    const std::vector<std::string> sans = g.san_after(0);
+    for (std::size_t i = 0; i < sans.size(); ++i) {
+        const std::string number = g.move_number(int(i));
+        const bool black = number.find("...") != std::string::npos;
+        if (!black || i == 0) score += (score.empty() ? "" : " ") + number;
+        score += " " + sans[i];
+    }
+    return score;
+}
+
 // Reads game `number` of the file with its moves and shows its last position.
 void load_game(Import& im, int number) {
     TextInput in(im.path);
     if (!read_pgn_game(in, number, im.game)) return;
     gtk_label_set_text(GTK_LABEL(im.title), shown_text(game_title(im.game)).c_str());
     gtk_label_set_text(GTK_LABEL(im.error), shown_text(im.game.error).c_str());
+    const std::string score = shown_text(score_of(im.game));
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(im.score)), score.c_str(), -1);
     GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
     GtkTreeIter iter;
     gtk_list_store_append(store, &iter);
@@ -197,24 +216,95 @@ GtkListStore* list_games(const std::string& path, int& count, std::string& probl
     return store;
 }
 
-GtkWidget* game_list(GtkListStore* store) {
-    GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-    for (int c = 0; c < 6; ++c)
-        gtk_tree_view_append_column(
-            GTK_TREE_VIEW(view),
-            gtk_tree_view_column_new_with_attributes(GAME_COLUMNS[c], gtk_cell_renderer_text_new(),
-                                                     "text", c, nullptr));
+// A game stays in the list while each word of the search is in its players, event, date or
+// result, in any case.
+gboolean game_matches(GtkTreeModel* model, GtkTreeIter* iter, gpointer data) {
+    const Import& im = *static_cast<Import*>(data);
+    if (!im.search) return TRUE;
+    gchar* wanted = g_utf8_casefold(gtk_entry_get_text(GTK_ENTRY(im.search)), -1);
+    std::string fields;
+    for (int c = 1; c < 6; ++c) {
+        gchar* text = nullptr;
+        gtk_tree_model_get(model, iter, c, &text, -1);
+        gchar* folded = g_utf8_casefold(text ? text : "", -1);
+        fields += std::string(folded) + "\n";
+        g_free(folded);
+        g_free(text);
+    }
+    bool all = true;
+    gchar** words = g_strsplit_set(wanted, " \t", -1);
+    for (gchar** w = words; *w && all; ++w)
+        if (**w && fields.find(*w) == std::string::npos) all = false;
+    g_strfreev(words);
+    g_free(wanted);
+    return all;
+}
+
+void on_import_search_changed(GtkEntry*, gpointer data) {
+    gtk_tree_model_filter_refilter(GTK_TREE_MODEL_FILTER(static_cast<Import*>(data)->filter));
+}
+
+GtkWidget* game_list(GtkListStore* store, Import* im) {
+    im->filter = gtk_tree_model_filter_new(GTK_TREE_MODEL(store), nullptr);
+    gtk_tree_model_filter_set_visible_func(GTK_TREE_MODEL_FILTER(im->filter), game_matches, im,
+                                           nullptr);
+    GtkTreeModel* sorted = gtk_tree_model_sort_new_with_model(im->filter);
+    GtkWidget* view = gtk_tree_view_new_with_model(sorted);
+    g_object_unref(sorted);
+    g_object_unref(im->filter); // the sorted model keeps it
+    for (int c = 0; c < 6; ++c) {
+        GtkTreeViewColumn* column = gtk_tree_view_column_new_with_attributes(
+            GAME_COLUMNS[c], gtk_cell_renderer_text_new(), "text", c, nullptr);
+        gtk_tree_view_column_set_sort_column_id(column, c);
+        gtk_tree_view_column_set_resizable(column, TRUE);
+        gtk_tree_view_append_column(GTK_TREE_VIEW(view), column);
+    }
     return view;
 }
 
 } // namespace
 
-void show_import_dialog() {
-    show_file_selection("Import PGN File", "*.pgn", on_import_ok);
+namespace {
+
+void on_import_chooser_response(GtkDialog* dialog, gint response, gpointer) {
+    gchar* path = response == GTK_RESPONSE_ACCEPT
+                      ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))
+                      : nullptr;
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    if (!path) return;
+    show_import_window(path);
+    g_free(path);
 }
 
-void on_import_ok(GtkWidget*, gpointer file_selection) {
-    show_import_window(gtk_file_selection_get_filename(GTK_FILE_SELECTION(file_selection)));
+void add_filter(GtkFileChooser* chooser, const char* name, const char* const* patterns) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, name);
+    for (const char* const* p = patterns; *p; ++p) gtk_file_filter_add_pattern(filter, *p);
+    gtk_file_chooser_add_filter(chooser, filter);
+}
+
+} // namespace
+
+void show_import_dialog() {
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        "Import PGN File", main_window ? GTK_WINDOW(main_window) : nullptr,
+        GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN,
+        GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    static const char* const PGN[] = {"*.pgn", "*.PGN", nullptr};
+    static const char* const ALL[] = {"*", nullptr};
+    add_filter(chooser, "PGN games (*.pgn)", PGN);
+    add_filter(chooser, "All files", ALL);
+    // It starts where the diagrams are, as Open does.
+    gchar* folder = g_canonicalize_filename(output_folder_path().c_str(), nullptr);
+    if (g_file_test(folder, G_FILE_TEST_IS_DIR))
+        gtk_file_chooser_set_current_folder(chooser, folder);
+    g_free(folder);
+    g_signal_connect(dialog, "response", G_CALLBACK(on_import_chooser_response), nullptr);
+    gtk_widget_show(dialog);
 }
 
 bool holds_several_games(const std::string& text) {
@@ -276,20 +366,41 @@ bool show_import_window(const std::string& path, bool temporary) {
     gtk_container_add(GTK_CONTAINER(im->window), vbox);
 
     if (count > 1) {
-        im->games = game_list(listed);
-        gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->games, 520, 160), TRUE, TRUE, 0);
+        GtkWidget* row = gtk_hbox_new(FALSE, 5);
+        GtkWidget* label = gtk_label_new_with_mnemonic("_Search:");
+        im->search = gtk_entry_new();
+        gtk_label_set_mnemonic_widget(GTK_LABEL(label), im->search);
+        gtk_widget_set_tooltip_text(im->search,
+                                    "Keep the games whose players, event, date or result hold "
+                                    "every word typed here");
+        gtk_box_pack_start(GTK_BOX(row), label, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(row), im->search, TRUE, TRUE, 0);
+        gtk_box_pack_start(GTK_BOX(vbox), row, FALSE, FALSE, 0);
+        im->games = game_list(listed, im);
+        g_signal_connect(im->search, "changed", G_CALLBACK(on_import_search_changed), im);
+        // Twelve rows and more: the list takes what the window grows by.
+        gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->games, 520, 380), TRUE, TRUE, 0);
     }
     g_object_unref(listed);
     im->title = gtk_label_new("");
     gtk_misc_set_alignment(GTK_MISC(im->title), 0, 0.5);
+    // Labels of any length keep the window's size when another game is picked.
+    gtk_label_set_ellipsize(GTK_LABEL(im->title), PANGO_ELLIPSIZE_END);
     gtk_box_pack_start(GTK_BOX(vbox), im->title, FALSE, FALSE, 0);
     im->error = gtk_label_new("");
     gtk_misc_set_alignment(GTK_MISC(im->error), 0, 0.5);
+    gtk_label_set_ellipsize(GTK_LABEL(im->error), PANGO_ELLIPSIZE_END);
     GtkStyle* red = coloured_style(0xFFFF, 0, 0);
     set_style_recursively(im->error, red);
     g_object_unref(red);
     gtk_box_pack_start(GTK_BOX(vbox), im->error, FALSE, FALSE, 0);
 
+    // The whole game in numbered pairs, as it is read in a book.
+    im->score = gtk_text_view_new();
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(im->score), FALSE);
+    gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(im->score), FALSE);
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(im->score), GTK_WRAP_WORD);
+    gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->score, 520, 48), FALSE, TRUE, 0);
     im->slider = gtk_hscale_new_with_range(0, 1, 1);
     gtk_scale_set_digits(GTK_SCALE(im->slider), 0);
     gtk_box_pack_start(GTK_BOX(vbox), im->slider, FALSE, FALSE, 0);
@@ -298,7 +409,7 @@ bool show_import_window(const std::string& path, bool temporary) {
     gtk_tree_view_append_column(GTK_TREE_VIEW(im->moves),
                                 gtk_tree_view_column_new_with_attributes(
                                     "Move", gtk_cell_renderer_text_new(), "text", 0, nullptr));
-    gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->moves, 520, 200), TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->moves, 520, 140), TRUE, TRUE, 0);
     im->shown = gtk_label_new("");
     gtk_misc_set_alignment(GTK_MISC(im->shown), 0, 0.5);
     gtk_box_pack_start(GTK_BOX(vbox), im->shown, FALSE, FALSE, 0);

@@ -10,7 +10,6 @@
 namespace ui {
 
 void show_import_dialog();
-void on_import_ok(GtkWidget* button, gpointer file_selection);
 // Opens the "Import PGN" window for a file; says so in the Attention box when it holds no game.
 // Returns whether the window opened. A temporary file goes with the window.
 bool show_import_window(const std::string& path, bool temporary = false);

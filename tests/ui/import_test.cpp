@@ -1,12 +1,14 @@
-// File/Import PGN driven in the editor: the file selection, the game list, the slider and the
+// File/Import PGN driven in the editor: the file chooser, the game list, the slider and the
 // move list with the board following them, Okay as one undoable step, Cancel changing nothing.
 #include "tests/ui/gui_support.h"
 
 #include "core/diagram_state.h"
 #include "files/diagram_position.h"
 #include "ui/edit_menu.h"
+#include "ui/import_dialog.h"
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +56,18 @@ class Import : public EditorTest {
     GtkWidget* import(const std::string& path) {
         gtk_accel_groups_activate(G_OBJECT(ui::main_window), GDK_i, GDK_CONTROL_MASK);
         gui::process_events();
-        GtkWidget* selection = gui::window_titled("Import PGN File");
-        EXPECT_NE(selection, nullptr);
-        if (!selection) return nullptr;
-        gtk_file_selection_set_filename(GTK_FILE_SELECTION(selection), path.c_str());
-        gtk_button_clicked(GTK_BUTTON(GTK_FILE_SELECTION(selection)->ok_button));
+        GtkWidget* chooser = gui::window_titled("Import PGN File");
+        EXPECT_TRUE(GTK_IS_FILE_CHOOSER_DIALOG(chooser));
+        if (!chooser) return nullptr;
+        // The chooser selects the file once it has read its folder.
+        gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(chooser), path.c_str());
+        EXPECT_TRUE(gui::wait_until([&] {
+            gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+            const bool there = chosen && path == chosen;
+            g_free(chosen);
+            return there;
+        }));
+        gtk_button_clicked(GTK_BUTTON(gui::button_labelled(chooser, GTK_STOCK_OPEN)));
         gui::process_events();
         return gui::window_titled("Import PGN");
     }
@@ -173,6 +182,70 @@ TEST_F(Import, FifoDeviceOrForeignEncodingIsRefusedAtOnceAndTheDiagramStays) {
         gui::press("Attention", "Dismiss");
         EXPECT_EQ(gui::window_titled("Attention"), nullptr);
     }
+}
+
+// The list of a longer file: twelve rows and more at once, sorted by a column's header,
+// filtered by the words typed in the search entry; the window keeps its size whichever game is
+// picked, and the game's moves read in numbered pairs.
+TEST_F(Import, TheGameListSortsFindsAndKeepsTheWindowsSize) {
+    std::string text;
+    const char* const players[] = {"Petrosian", "Anna", "Zukertort", "Cleo"};
+    for (int i = 0; i < 16; ++i)
+        text += "[Event \"" + std::string(i == 5 ? std::string(150, 'E') : "Club") +
+                "\"]\n[Date \"" + std::to_string(2010 + i) + ".01.01\"]\n[White \"" +
+                players[i % 4] +
+                "\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n";
+    const std::string path = folder->root.file("many.pgn");
+    test::write_file(path, text);
+    ASSERT_TRUE(ui::show_import_window(path));
+    GtkWidget* window = gui::window_titled("Import PGN");
+    ASSERT_NE(window, nullptr);
+    gui::process_events();
+    GtkWidget* games = gui::descendants(window, GTK_TYPE_TREE_VIEW).at(0);
+    GdkRectangle cell;
+    GtkTreePath* first = gtk_tree_path_new_first();
+    gtk_tree_view_get_background_area(GTK_TREE_VIEW(games), first, nullptr, &cell);
+    gtk_tree_path_free(first);
+    ASSERT_GT(cell.height, 0);
+    EXPECT_GE(gtk_widget_get_parent(games)->allocation.height / cell.height, 13)
+        << "a header and 12 rows";
+    EXPECT_TRUE(gtk_window_get_resizable(GTK_WINDOW(window)));
+
+    GtkTextView* score = GTK_TEXT_VIEW(gui::descendants(window, GTK_TYPE_TEXT_VIEW).at(0));
+    GtkTextIter from, to;
+    gtk_text_buffer_get_bounds(gtk_text_view_get_buffer(score), &from, &to);
+    gchar* moves = gtk_text_buffer_get_text(gtk_text_view_get_buffer(score), &from, &to, FALSE);
+    EXPECT_STREQ(moves, "1. e4 e5 2. Nf3 Nc6");
+    g_free(moves);
+
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(window), &width, &height);
+    select_row(games, 5); // the long event name
+    int after_width = 0, after_height = 0;
+    gtk_window_get_size(GTK_WINDOW(window), &after_width, &after_height);
+    EXPECT_EQ(after_width, width);
+    EXPECT_EQ(after_height, height);
+
+    gtk_tree_view_column_clicked(gtk_tree_view_get_column(GTK_TREE_VIEW(games), 1));
+    gui::process_events();
+    EXPECT_EQ(rows_of(games).front()[1], "Anna");
+    EXPECT_EQ(rows_of(games).back()[1], "Zukertort");
+
+    GtkWidget* search = gui::descendants(window, GTK_TYPE_ENTRY).at(0);
+    gtk_entry_set_text(GTK_ENTRY(search), "anna 2011");
+    gui::process_events();
+    EXPECT_EQ(rows_of(games), (std::vector<std::vector<std::string>>{
+                                  {"2", "Anna", "B", "Club", "2011.01.01", "1-0"}}));
+    gtk_entry_set_text(GTK_ENTRY(search), "cleo");
+    gui::process_events();
+    EXPECT_EQ(rows_of(games).size(), 4u);
+    select_row(games, 1);
+    const std::vector<std::string> labels = gui::label_texts(window);
+    EXPECT_NE(std::find_if(labels.begin(), labels.end(),
+                           [](const std::string& l) { return l.find(": Cleo - B") != l.npos; }),
+              labels.end())
+        << "the game picked in the filtered list";
+    gui::press("Import PGN", "Cancel");
 }
 
 } // namespace
