@@ -378,10 +378,13 @@ bool show_import_window(const std::string& path, bool temporary) {
         gtk_box_pack_start(GTK_BOX(vbox), row, FALSE, FALSE, 0);
         im->games = game_list(listed, im);
         g_signal_connect(im->search, "changed", G_CALLBACK(on_import_search_changed), im);
-        // Twelve rows and more: the list takes what the window grows by.
-        gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->games, 520, 380), TRUE, TRUE, 0);
     }
     g_object_unref(listed);
+    // The game list and the move list side by side, so the window fits a laptop's screen; the
+    // game list shows twelve rows and more and takes what the window grows by.
+    GtkWidget* lists = gtk_hbox_new(FALSE, 5);
+    gtk_box_pack_start(GTK_BOX(vbox), lists, TRUE, TRUE, 0);
+    if (im->games) gtk_box_pack_start(GTK_BOX(lists), scrolled(im->games, 520, 380), TRUE, TRUE, 0);
     im->title = gtk_label_new("");
     gtk_misc_set_alignment(GTK_MISC(im->title), 0, 0.5);
     // Labels of any length keep the window's size when another game is picked.
@@ -409,7 +412,10 @@ bool show_import_window(const std::string& path, bool temporary) {
     gtk_tree_view_append_column(GTK_TREE_VIEW(im->moves),
                                 gtk_tree_view_column_new_with_attributes(
                                     "Move", gtk_cell_renderer_text_new(), "text", 0, nullptr));
-    gtk_box_pack_start(GTK_BOX(vbox), scrolled(im->moves, 520, 140), TRUE, TRUE, 0);
+    if (im->games)
+        gtk_box_pack_start(GTK_BOX(lists), scrolled(im->moves, 150, 380), FALSE, TRUE, 0);
+    else
+        gtk_box_pack_start(GTK_BOX(lists), scrolled(im->moves, 520, 200), TRUE, TRUE, 0);
     im->shown = gtk_label_new("");
     gtk_misc_set_alignment(GTK_MISC(im->shown), 0, 0.5);
     gtk_box_pack_start(GTK_BOX(vbox), im->shown, FALSE, FALSE, 0);
