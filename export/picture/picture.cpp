@@ -9,6 +9,7 @@
 #include "export/picture/glyph_tiles.h"
 #include "export/picture/labels.h"
 
+#include <atomic>
 #include <cstring>
 
 std::string picture_path;
@@ -138,18 +139,32 @@ void clear_picture(int side) {
     for (int x = 0; x <= side; ++x) std::memset(&canvas_cell(x, 0), 0, side + 1);
 }
 
-void compose_picture(const Diagram& d, int show_coordinates) {
+void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawing) {
     const int side = picture_side(show_coordinates);
-    // Both records draw in the canvas, so they are made before the picture is begun.
-    record_glyphs_of_board(d.board.data());
-    empty_board_columns();
-    lay_empty_board(side);
+    if (drawing == BoardDrawing::FROM_RECORDS) {
+        // Both records draw in the canvas, so they are made before the picture is begun.
+        record_glyphs_of_board(d.board.data());
+        empty_board_columns();
+        lay_empty_board(side);
+    } else {
+        clear_picture(side);
+        draw_frame();
+        hatch_dark_squares();
+    }
     draw_pieces(d.board);
     draw_arrows(d);
     if (show_coordinates == 1) {
         shift_for_coordinates();
         draw_labels(d.flipped);
     }
+}
+
+// Recording the glyphs and the empty board costs more than drawing them once: they pay from a
+// process's second picture on (a batch), and the first is drawn directly.
+void compose_picture(const Diagram& d, int show_coordinates) {
+    static std::atomic<int> composed{0};
+    compose_picture(d, show_coordinates,
+                    composed.fetch_add(1) == 0 ? BoardDrawing::DIRECT : BoardDrawing::FROM_RECORDS);
 }
 
 void compose_picture(int show_coordinates) {

@@ -13,8 +13,12 @@ extern std::string picture_path;
 // 592, or 624 with coordinates.
 int picture_side(int show_coordinates);
 
-// Draws the whole picture of the diagram into the canvas; writes no file.
+// Draws the whole picture of the diagram into the canvas; writes no file. The first picture of
+// a process is drawn directly, the later ones from records of the glyphs and the empty board.
 void compose_picture(const Diagram& diagram, int show_coordinates);
+// The same cells either way: drawn by the drawers themselves, or laid from their records.
+enum class BoardDrawing { DIRECT, FROM_RECORDS };
+void compose_picture(const Diagram& diagram, int show_coordinates, BoardDrawing drawing);
 // The same for the current diagram.
 void compose_picture(int show_coordinates);
 // Sets every cell of the picture of the given side to white.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -266,6 +267,33 @@ TEST_F(Picture, EachPictureStartsClean) {
     empty_all_squares();
     diagram.arrow_count = 0;
     EXPECT_EQ(write(0), plain);
+}
+
+// The first picture of a process is drawn directly, the later ones laid from records: both give
+// the same file, for any pieces, marks, arrows, side and coordinates.
+TEST_F(Picture, DrawnDirectlyOrFromRecordsTheSameFile) {
+    std::mt19937 random(18);
+    auto encoded = [](const Diagram& d, int coordinates, BoardDrawing drawing) {
+        compose_picture(d, coordinates, drawing);
+        std::string bytes(picture_file_size(picture_side(coordinates)), '\0');
+        encode_bmp(picture_side(coordinates), 0, reinterpret_cast<std::uint8_t*>(&bytes[0]));
+        return bytes;
+    };
+    for (int n = 0; n < 200; ++n) {
+        Diagram d = diagram;
+        for (SquareCode& code : d.board)
+            code =
+                random() % 3 == 0 ? static_cast<SquareCode>(random() % (MAX_SQUARE_CODE + 3)) : 0;
+        d.arrow_count = static_cast<int>(random() % (MAX_ARROWS + 1));
+        for (int a = 0; a < d.arrow_count; ++a)
+            d.arrows[a] = {square_centre_x(random() % 8), square_centre_y(random() % 8),
+                           square_centre_x(random() % 8), square_centre_y(random() % 8)};
+        d.flipped = static_cast<int>(random() % 2);
+        const int coordinates = static_cast<int>(random() % 2);
+        // The records are made in the canvas; drawing directly after them shows none of it.
+        const std::string laid = encoded(d, coordinates, BoardDrawing::FROM_RECORDS);
+        ASSERT_EQ(encoded(d, coordinates, BoardDrawing::DIRECT), laid) << "diagram " << n;
+    }
 }
 
 TEST_F(Picture, ComposingAllocatesNothing) {
