@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,6 +99,41 @@ void BM_PgnListGames(benchmark::State& state) {
     read_games(state, false);
 }
 BENCHMARK(BM_PgnListGames)->Unit(benchmark::kMillisecond);
+
+// The last game of the file, found by skipping the others; beside it the floor: a scan of the
+// same file for game starts ("[Event" after a line end) with memchr.
+void BM_PgnLastGame(benchmark::State& state) {
+    const std::string& file = pgn_file();
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        PgnGame game;
+        if (!read_pgn_game(in, GAMES, game) || game.plies() == 0) state.SkipWithError("no game");
+    }
+}
+BENCHMARK(BM_PgnLastGame)->Unit(benchmark::kMillisecond);
+
+void BM_MemchrGameStarts(benchmark::State& state) {
+    const std::string& file = pgn_file();
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        long starts = 0;
+        bool line_end = true;
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) {
+            const char* at = buffer.data();
+            const char* end = at + n;
+            if (line_end && *at == '[') ++starts;
+            while (const void* hit = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+                at = static_cast<const char*>(hit) + 1;
+                if (at < end && *at == '[' && at + 1 < end && at[1] == 'E') ++starts;
+            }
+            line_end = end[-1] == '\n';
+        }
+        std::fclose(f);
+        if (starts < GAMES) state.SkipWithError("too few game starts");
+    }
+}
+BENCHMARK(BM_MemchrGameStarts)->Unit(benchmark::kMillisecond);
 
 void perft(benchmark::State& state, const char* fen, int depth, std::uint64_t leaves) {
     const chess::Position position = read_position_fen(fen).position;

@@ -9,6 +9,10 @@
 #include <deque>
 #include <sstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = 1 << 16;
@@ -25,9 +29,52 @@ constexpr int MAX_ARROWS_PER_PLY = MAX_ARROWS;
 // "--" and "Z0" stand for a move not made, which no position follows from.
 constexpr const char NULL_MOVE[] = "null moves are not supported";
 
+// Character classes of the movetext, the same in every locale (a desktop sets one whose letters
+// may include bytes beyond ASCII).
+enum : unsigned char {
+    CLASS_SPACE = 1,
+    CLASS_ALNUM = 2,
+    CLASS_SYMBOL = 4,
+    CLASS_DIGIT = 8,
+    CLASS_MARK = 16, // may end a game or change its depth; "-" as every result holds one
+};
+constexpr char MARKS[] = "{;()*[%-";
+struct CharClasses {
+    unsigned char of[256];
+    constexpr CharClasses() : of() {
+        for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[c] = CLASS_SPACE;
+        for (int c = '0'; c <= '9'; ++c) of[c] = CLASS_ALNUM | CLASS_SYMBOL | CLASS_DIGIT;
+        for (int c = 'a'; c <= 'z'; ++c) of[c] = CLASS_ALNUM | CLASS_SYMBOL;
+        for (int c = 'A'; c <= 'Z'; ++c) of[c] = CLASS_ALNUM | CLASS_SYMBOL;
+        for (int c : {'_', '+', '#', '=', ':', '-', '/'}) of[c] = CLASS_SYMBOL;
+        for (const char* m = MARKS; *m; ++m) of[static_cast<unsigned char>(*m)] |= CLASS_MARK;
+    }
+};
+constexpr CharClasses char_classes;
+
+bool has_class(int c, unsigned char classes) {
+    return c >= 0 && (char_classes.of[c] & classes) != 0;
+}
+
 bool is_symbol_char(int c) {
-    return std::isalnum(c) || c == '_' || c == '+' || c == '#' || c == '=' || c == ':' ||
-           c == '-' || c == '/';
+    return has_class(c, CLASS_SYMBOL);
+}
+
+// The first mark in bytes [from, to), or to; sixteen bytes at a time where SSE2 is there.
+std::size_t find_mark(const unsigned char* bytes, std::size_t from, std::size_t to) {
+#if defined(__SSE2__)
+    __m128i marks[sizeof MARKS - 1];
+    for (std::size_t i = 0; i + 1 < sizeof MARKS; ++i) marks[i] = _mm_set1_epi8(MARKS[i]);
+    for (; from + 16 <= to; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+        __m128i hits = _mm_cmpeq_epi8(v, marks[0]);
+        for (std::size_t i = 1; i + 1 < sizeof MARKS; ++i)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, marks[i]));
+        if (const int mask = _mm_movemask_epi8(hits)) return from + __builtin_ctz(mask);
+    }
+#endif
+    while (from < to && !(char_classes.of[bytes[from]] & CLASS_MARK)) ++from;
+    return from;
 }
 
 bool is_result(const std::string& s) {
@@ -36,7 +83,7 @@ bool is_result(const std::string& s) {
 
 bool all_digits(const std::string& s) {
     for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (!has_class(static_cast<unsigned char>(c), CLASS_DIGIT)) return false;
     return true;
 }
 
@@ -85,14 +132,12 @@ std::string PgnGame::move_number(int index) const {
 
 PgnReader::PgnReader(std::istream& in) : in_(in), buffer_(BUFFER_SIZE) {}
 
-int PgnReader::peek() {
-    if (pos_ == end_) {
-        if (!in_) return -1;
-        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        end_ = static_cast<std::size_t>(in_.gcount());
-        pos_ = 0;
-        if (end_ == 0) return -1;
-    }
+int PgnReader::refill() {
+    if (!in_) return -1;
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    end_ = static_cast<std::size_t>(in_.gcount());
+    pos_ = 0;
+    if (end_ == 0) return -1;
     return static_cast<unsigned char>(buffer_[pos_]);
 }
 
@@ -181,6 +226,7 @@ bool PgnReader::note_comment_command(const std::string& command, PgnGame& game) 
 // Reads a comment up to its end character, looking only at the bracketed commands in it;
 // `depth` > 0 means it belongs to a variation and is passed over.
 void PgnReader::read_comment(int end, PgnGame& game, int depth) {
+    if (depth > 0) return pass_to(static_cast<char>(end));
     std::string command, text;
     bool in_command = false;
     bool marks_diagram = false;
@@ -287,6 +333,11 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     std::string symbol;
     bool after_en_passant = false;
     for (int c = peek(); c >= 0; c = peek()) {
+        // Passing over moves, only the marks and results count.
+        if (in_moves && passing) {
+            pass_plain_movetext();
+            if ((c = peek()) < 0) break;
+        }
         if (c == '%' && line_start_) {
             skip_line();
             continue;
@@ -316,7 +367,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         get();
         if (c == '\n' && !in_moves) ++newlines_since_tag;
         // Bytes beyond ASCII (a byte-order mark, say) are no movetext.
-        if (std::isspace(c) || c >= 0x80) continue;
+        if (has_class(c, CLASS_SPACE) || c >= 0x80) continue;
         in_moves = seen = true;
         auto where = [&] {
             return "game " + std::to_string(game.number) + ", move " +
@@ -336,7 +387,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
             symbol = "--";
             game.error = where() + NULL_MOVE;
             passing = true;
-        } else if (std::isalnum(c)) {
+        } else if (has_class(c, CLASS_ALNUM)) {
             symbol.assign(1, static_cast<char>(c));
             read_symbol(symbol);
             if (depth > 0 || all_digits(symbol)) continue;
@@ -380,6 +431,38 @@ bool read_pgn_text(const std::string& text, PgnGame& game) {
     std::istringstream in(text);
     PgnReader reader(in);
     return reader.next(game);
+}
+
+void PgnReader::pass_to(char end) {
+    while (peek() >= 0) {
+        const char* from = buffer_.data() + pos_;
+        if (const void* hit = std::memchr(from, end, end_ - pos_)) {
+            pos_ += static_cast<std::size_t>(static_cast<const char*>(hit) - from) + 1;
+            line_start_ = end == '\n';
+            return;
+        }
+        pos_ = end_;
+        line_start_ = buffer_[end_ - 1] == '\n';
+    }
+}
+
+// Moves over movetext that can neither end the game nor change its depth: blanks, move numbers,
+// punctuation and symbols without a "-", which are no results. It stops at the next mark, or at
+// the start of the symbol holding a "-" or running on into the next buffer, for next() to read.
+// Symbols start no earlier than where it began, as next() reads them.
+void PgnReader::pass_plain_movetext() {
+    while (peek() >= 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
+        const std::size_t mark = find_mark(bytes, pos_, end_);
+        std::size_t stop = mark;
+        if (mark == end_ || bytes[mark] == '-')
+            while (stop > pos_ && is_symbol_char(bytes[stop - 1])) --stop;
+        if (stop > pos_) {
+            line_start_ = bytes[stop - 1] == '\n';
+            pos_ = stop;
+        }
+        if (pos_ < end_) return;
+    }
 }
 
 bool read_pgn_game(std::istream& in, int number, PgnGame& game) {

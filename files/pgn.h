@@ -56,8 +56,13 @@ class PgnReader {
 
   private:
     int get();
-    int peek();
+    // The next byte, -1 at the end; refills the buffer when it is used up.
+    int peek() { return pos_ < end_ ? static_cast<unsigned char>(buffer_[pos_]) : refill(); }
+    int refill();
     void skip_line();
+    // Passes over everything up to and including the next `end` character.
+    void pass_to(char end);
+    void pass_plain_movetext();
     void read_tag(std::string& name, std::string& value);
     void read_comment(int end, PgnGame& game, int depth);
     void read_symbol(std::string& symbol);

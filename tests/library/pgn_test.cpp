@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -190,6 +192,54 @@ TEST(Pgn, HostileFilesReadInBoundedMemory) {
         EXPECT_EQ(games[0].plies(), plies[i]) << i;
         for (const auto& tag : games[0].tags) EXPECT_LE(tag.second.size(), 255u);
         EXPECT_LE(games[0].error.size(), 200u);
+    }
+}
+
+// Game N found by skipping the games before it is the game N that reading every game finds, on
+// files made of pieces that decide where games end: results and "*" in and out of variations,
+// repeated tags, comments holding brackets, escaped lines, symbols of digits, bytes beyond
+// ASCII, and comments longer than the reader's buffer.
+TEST(Pgn, SkippingToAGameFindsTheGameThatReadingFinds) {
+    const std::string pieces[] = {
+        THREE_GAMES,
+        "[Event \"a\"]\n[Event \"b\"]\n1. e4 *\n",
+        "1. e4 e5 1-0 2. Nf3 *\n",
+        "% [Event \"x\"] {\n1. d4 {unclosed [ ] } ; line [comment\n d5 (1... e5 1-0) 0-1\n",
+        "[White \"a]b\"] [Black \"\\\"{\"]\n{ a [Tag \"x\"] inside } 1. c4 *",
+        "\xEF\xBB\xBF[Event \"bom\"]\n1. e4 \xE9 e5 *\n",
+        "1. 1234567890123456789012345678901234567890 e4 1/2-1/2 ",
+        "1. e4 1-0xyz e5 1/2-1/2x 0-1",
+        "[Tag never closes\n1. e4 (1. d4 *) e5 *",
+        "1. e4 ; to the end",
+        "1. d4 {" + std::string(70000, 'y') + "} d5 *\n[Event \"after\"]\n1. c4 *\n",
+        "\n%1-0 at a line start\n1. e4\n %not escaped 1-0\n",
+        "[A \"1\"]\n[B \"2\"]\n[A \"3\"]\n[B \"4\"]\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n",
+        "1. e4 {[#]} e5 {[%cal Ge1e2]} 2. Ke2 ) ) ( ( 2... Ke7 *",
+    };
+    std::mt19937 random(18);
+    for (int trial = 0; trial < 60; ++trial) {
+        std::string text;
+        const int count = trial < 14 ? 1 : 2 + static_cast<int>(random() % 8);
+        for (int i = 0; i < count; ++i)
+            text += pieces[trial < 14 ? trial : random() % std::size(pieces)] +
+                    (random() % 2 ? "\n\n" : " ");
+        std::istringstream all_in(text);
+        PgnReader all(all_in);
+        PgnGame want;
+        for (int number = 1;; ++number) {
+            SCOPED_TRACE(testing::Message() << "trial " << trial << ", game " << number);
+            std::istringstream in(text);
+            PgnGame got;
+            const bool found = read_pgn_game(in, number, got);
+            ASSERT_EQ(found, all.next(want));
+            if (!found) break;
+            EXPECT_EQ(got.number, want.number);
+            EXPECT_EQ(got.tags, want.tags);
+            EXPECT_EQ(got.san_after(0), want.san_after(0));
+            EXPECT_EQ(got.result, want.result);
+            EXPECT_EQ(got.error, want.error);
+            EXPECT_EQ(got.diagram_plies, want.diagram_plies);
+        }
     }
 }
 
