@@ -1,5 +1,6 @@
 // Any bytes as a PGN file: every game read holds only legal moves that print back as SAN
-// reading the same, keeps its tags short, and the games are the same with and without moves.
+// reading the same, keeps its tags short, and the games are the same with and without moves and
+// when read after passing over the games before them.
 #include "core/chess.h"
 #include "files/pgn.h"
 #include "files/san.h"
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (reader.next(game)) {
         ++games;
         fuzz::require(tags_reader.next(listed, false), "the listing finds the same games");
+        std::istringstream again_in(text);
+        PgnGame again;
+        fuzz::require(read_pgn_game(again_in, games, again) && again.tags == game.tags &&
+                          again.moves == game.moves && again.result == game.result,
+                      "a game read after passing over those before it is the same");
         fuzz::require(listed.tags == game.tags && listed.result == game.result,
                       "the listing reads the same tags");
         fuzz::require(game.number == games, "games are numbered from 1");

@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev l
           # the artwork and icon tools, whose output tests compare with assets/
           python3-pil python3-fonttools python3-pyclipper fonts-noto-core
           # the vector outputs and the readers their tests use
-          libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin
+          libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin pngcheck
           ghostscript mupdf-tools
           # the Debian package and the checks of what it installs
           dpkg-dev lintian desktop-file-utils libxml2-utils groff-base man-db shared-mime-info
