@@ -2,6 +2,7 @@
 
 #include "core/export_settings.h"
 #include "core/file_batch.h"
+#include "core/folders.h"
 #include "core/output_file.h"
 #include "export/outputs.h"
 #include "export/save.h"
@@ -193,8 +194,8 @@ void work(const Job& job, SharedState& shared, const std::function<void(const Re
         r.index = index;
         std::vector<std::string> staged;
         const std::string& refusal = job.refused[static_cast<std::size_t>(index)];
-        const BuiltDiagram built = refusal.empty() ? diagram_of(position, job.settings.diagram)
-                                                   : BuiltDiagram{};
+        const BuiltDiagram built =
+            refusal.empty() ? diagram_of(position, job.settings.diagram) : BuiltDiagram{};
         if (!refusal.empty() || !built.error.empty()) {
             r.failed = static_cast<int>(job.settings.formats.size());
             r.message = refusal.empty() ? built.error : refusal;
@@ -266,15 +267,6 @@ class Progress {
 std::string folder_of(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-// Makes the folder and those above it; false when it is not there afterwards.
-bool make_folders(const std::string& folder) {
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const std::string parent = folder_of(folder);
-    if (parent != folder && parent != "." && !make_folders(parent)) return false;
-    return mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && stat(folder.c_str(), &st) == 0);
 }
 
 // The workers of a run: as asked, or one per core; no more than the cores, which more would only
@@ -502,14 +494,36 @@ bool write_sheet(const BatchSettings& settings, const std::vector<BatchPosition>
 
 } // namespace
 
-int run_batch(const BatchSettings& settings) {
-    const auto start = std::chrono::steady_clock::now();
+namespace {
+
+// What the workers made of the positions, by position, and what went wrong with the workers.
+struct Collected {
+    std::vector<Result> results;
+    std::vector<bool> reported;
+    std::string trouble;
+};
+
+// The folders a run holds claimed to its end, so that no other run takes its temporaries for
+// ones a killed run left.
+struct FolderClaims {
+    std::vector<int> fds;
+    FolderClaims() = default;
+    FolderClaims(const FolderClaims&) = delete;
+    FolderClaims& operator=(const FolderClaims&) = delete;
+    ~FolderClaims() {
+        for (int fd : fds) close(fd);
+    }
+};
+
+// Reads the file of positions and reports its bad lines and games; false, said why, when it
+// cannot be read at all.
+bool read_input(const BatchSettings& settings, BatchInput& input) {
     // Worded as for every other input of the renderer: "cannot read PATH: why".
-    const BatchInput input = read_batch_input(settings.input, settings.choice);
+    input = read_batch_input(settings.input, settings.choice);
     if (!input.opened) {
         std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGRAM, settings.input.c_str(),
                      input.problem.c_str());
-        return EXIT_FAILED;
+        return false;
     }
     // Read up to where it could be: what came before is drawn, and the run fails.
     if (!input.problem.empty())
@@ -521,23 +535,28 @@ int run_batch(const BatchSettings& settings) {
                      (e.reason.compare(0, e.where.size(), e.where) == 0 ? e.reason
                                                                         : e.where + ": " + e.reason)
                          .c_str());
-    bool failed = !input.errors.empty() || !input.problem.empty();
+    return true;
+}
 
-    // Names and folders, and the image set once in each folder that gets a web page.
-    std::vector<std::string> refused;
-    std::vector<std::string> names = unique_names(settings.name_pattern, input.positions, &refused);
+// The path of each position's files without the extension, in the output folder, and why a
+// position has none.
+std::vector<std::string> plan_names(const BatchSettings& settings,
+                                    const std::vector<BatchPosition>& positions,
+                                    std::vector<std::string>& refused) {
+    std::vector<std::string> names = unique_names(settings.name_pattern, positions, &refused);
     const std::string out_dir = settings.out_dir.empty() ? "." : settings.out_dir;
     for (std::string& name : names) name = out_dir + "/" + name;
+    return names;
+}
+
+// Makes the folders of the files, sweeps what a killed run left in them, and fills the image
+// set once in each folder that gets a web page. False, said why, when a folder cannot be made;
+// an image set that cannot be filled is said and sets failed.
+bool prepare_folders(const BatchSettings& settings, const std::vector<std::string>& names,
+                     FolderClaims& claims, bool& failed) {
     bool needs_images = false;
     for (const OutputFormat* f : settings.formats) needs_images |= f->needs_image_set;
     std::vector<std::string> folders;
-    std::vector<int> claims;
-    struct CloseClaims {
-        std::vector<int>& fds;
-        ~CloseClaims() {
-            for (int fd : fds) close(fd);
-        }
-    } close_claims{claims};
     for (const std::string& name : names) {
         const std::string folder = folder_of(name);
         if (folders.empty() || folders.back() != folder) folders.push_back(folder);
@@ -545,68 +564,49 @@ int run_batch(const BatchSettings& settings) {
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& folder : folders) {
-        if (!make_folders(folder)) {
-            std::fprintf(stderr, "%s: the folder %s cannot be made\n", PROGRAM, folder.c_str());
-            return EXIT_FAILED;
+        const std::string failure = make_folders(folder);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, failure.c_str());
+            return false;
         }
-        // What a killed run left there goes; the claims stay open to the end of this run, so
-        // that no other run takes this one's temporaries for left ones.
+        // What a killed run left there goes; the claims stay open to the end of this run.
         for (const std::string& swept : {folder, folder + "/gifs"}) {
-            if (claims.size() >= MAX_CLAIMED_FOLDERS) {
+            if (claims.fds.size() >= MAX_CLAIMED_FOLDERS) {
                 sweep_stale_temporaries(swept);
                 continue;
             }
             const int claim = claim_folder_and_sweep(swept);
-            if (claim >= 0) claims.push_back(claim);
+            if (claim >= 0) claims.fds.push_back(claim);
         }
-        // The program's image set fills in what the folder lacks; without it a whole set
-        // already there will do.
-        if (!needs_images) continue;
-        struct stat source;
-        const std::string images = folder + "/gifs";
-        if (stat(settings.image_source.c_str(), &source) != 0 || !S_ISDIR(source.st_mode)) {
-            if (image_set_is_whole(images)) continue;
-            std::fprintf(stderr, "%s: the image set %s is missing; %s not filled\n", PROGRAM,
-                         settings.image_source.c_str(), images.c_str());
-            failed = true;
-        } else if (!copy_image_set(settings.image_source, images)) {
-            failed = true; // copy_image_set has said why
-        }
+        if (needs_images &&
+            !fill_image_set(settings.image_source, folder + "/gifs", Messages::CAUSES))
+            failed = true; // fill_image_set has said why
     }
+    return true;
+}
 
-    // The work, on as many processes as asked and useful.
-    const std::size_t total = input.positions.size();
-    int jobs = worker_count(settings);
-    if (static_cast<std::size_t>(jobs) > total) jobs = total ? static_cast<int>(total) : 1;
-
-    struct sigaction action {};
-    action.sa_handler = on_interrupt;
-    sigemptyset(&action.sa_mask);
-    struct sigaction old_int, old_term;
-    sigaction(SIGINT, &action, &old_int);
-    sigaction(SIGTERM, &action, &old_term);
-
+// Renders the positions on as many processes as asked and useful, in this one when one is
+// enough or no other can be started. False, said why, when the workers cannot share memory.
+bool run_workers(const Job& job, int jobs, Progress& progress, Collected& collected) {
+    const std::size_t total = job.positions.size();
+    collected.results.assign(total, Result{});
+    collected.reported.assign(total, false);
     void* memory = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
         std::fprintf(stderr, "%s: no memory to share between the workers\n", PROGRAM);
-        return EXIT_FAILED;
+        return false;
     }
     SharedState* shared = new (memory) SharedState();
-
-    Progress progress(total, isatty(STDERR_FILENO) != 0);
-    std::vector<Result> results(total);
-    std::vector<bool> reported(total, false);
     std::size_t done = 0;
     auto collect = [&](const Result& r) {
         if (r.index < 0 || static_cast<std::size_t>(r.index) >= total) return;
-        results[static_cast<std::size_t>(r.index)] = r;
-        if (!reported[static_cast<std::size_t>(r.index)]) ++done;
-        reported[static_cast<std::size_t>(r.index)] = true;
+        const std::size_t i = static_cast<std::size_t>(r.index);
+        collected.results[i] = r;
+        if (!collected.reported[i]) ++done;
+        collected.reported[i] = true;
         progress.step(done);
     };
-    const Job job{settings, input.positions, names, refused};
-    std::string worker_trouble;
 
     int fds[2] = {-1, -1};
     if (jobs > 1 && pipe(fds) != 0) {
@@ -666,59 +666,107 @@ int run_batch(const BatchSettings& settings) {
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                worker_trouble = "a worker process stopped before its end";
+                collected.trouble = "a worker process stopped before its end";
         }
     }
-    progress.clear();
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGTERM, &old_term, nullptr);
     munmap(memory, sizeof(SharedState));
+    return true;
+}
 
-    // Messages in the order of the file, whatever the order the workers finished in.
-    std::size_t written = 0, kept = 0, rendered = 0, bad = input.errors.size();
-    for (std::size_t i = 0; i < total; ++i) {
-        const Result& r = results[i];
-        if (!reported[i]) {
+// How the positions went.
+struct Tally {
+    std::size_t written = 0, kept = 0, rendered = 0, bad = 0;
+};
+
+// Says what failed, in the order of the file whatever the order the workers finished in.
+Tally report_failures(const BatchSettings& settings, const BatchInput& input,
+                      const Collected& collected) {
+    Tally tally;
+    tally.bad = input.errors.size();
+    for (std::size_t i = 0; i < input.positions.size(); ++i) {
+        const Result& r = collected.results[i];
+        if (!collected.reported[i]) {
             // Not taken before an interruption, or lost with a worker that stopped.
-            if (!interrupted) ++bad;
+            if (!interrupted) ++tally.bad;
             continue;
         }
-        written += static_cast<std::size_t>(r.written);
-        kept += static_cast<std::size_t>(r.kept);
+        tally.written += static_cast<std::size_t>(r.written);
+        tally.kept += static_cast<std::size_t>(r.kept);
         if (r.failed == 0) {
-            ++rendered;
+            ++tally.rendered;
             continue;
         }
-        ++bad;
+        ++tally.bad;
         const BatchPosition& p = input.positions[i];
         const std::string where =
             p.game ? "game " + std::to_string(p.game) : "line " + std::to_string(p.line);
         std::fprintf(stderr, "%s: %s: %s: %s\n", PROGRAM, settings.input.c_str(), where.c_str(),
                      r.message.c_str());
     }
-    if (!worker_trouble.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, worker_trouble.c_str());
-    failed = failed || bad > 0 || !worker_trouble.empty();
+    if (!collected.trouble.empty())
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, collected.trouble.c_str());
+    return tally;
+}
 
-    if (!settings.sheet.empty() && !interrupted) {
-        if (write_sheet(settings, input.positions))
-            ++written;
-        else
-            failed = true;
-    }
-
+// "4 positions: 3 rendered, 1 failed; 3 files written, 0 kept; in 0.02 s (150 positions/s)".
+void report_summary(const Tally& tally, std::size_t positions,
+                    std::chrono::steady_clock::time_point start) {
     const double seconds = seconds_since(start);
     auto count = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
     char timing[80];
     std::snprintf(timing, sizeof timing, "in %.2f s (%.0f positions/s)", seconds,
-                  seconds > 0 ? static_cast<double>(rendered) / seconds : 0.0);
+                  seconds > 0 ? static_cast<double>(tally.rendered) / seconds : 0.0);
     const std::string line = std::string(interrupted ? "interrupted: " : "") +
-                             count(total + input.errors.size(), "position", "positions") + ": " +
-                             std::to_string(rendered) + " rendered, " + std::to_string(bad) +
-                             " failed; " + count(written, "file", "files") + " written, " +
-                             std::to_string(kept) + " kept; " + timing;
+                             count(positions, "position", "positions") + ": " +
+                             std::to_string(tally.rendered) + " rendered, " +
+                             std::to_string(tally.bad) + " failed; " +
+                             count(tally.written, "file", "files") + " written, " +
+                             std::to_string(tally.kept) + " kept; " + timing;
     std::fprintf(stderr, "%s: %s\n", PROGRAM, line.c_str());
+}
+
+} // namespace
+
+int run_batch(const BatchSettings& settings) {
+    const auto start = std::chrono::steady_clock::now();
+    BatchInput input;
+    if (!read_input(settings, input)) return EXIT_FAILED;
+    bool failed = !input.errors.empty() || !input.problem.empty();
+
+    std::vector<std::string> refused;
+    const std::vector<std::string> names = plan_names(settings, input.positions, refused);
+    FolderClaims claims;
+    if (!prepare_folders(settings, names, claims, failed)) return EXIT_FAILED;
+
+    const std::size_t total = input.positions.size();
+    int jobs = worker_count(settings);
+    if (static_cast<std::size_t>(jobs) > total) jobs = total ? static_cast<int>(total) : 1;
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction old_int, old_term;
+    sigaction(SIGINT, &action, &old_int);
+    sigaction(SIGTERM, &action, &old_term);
+    Progress progress(total, isatty(STDERR_FILENO) != 0);
+    Collected collected;
+    const bool ran =
+        run_workers(Job{settings, input.positions, names, refused}, jobs, progress, collected);
+    progress.clear();
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGTERM, &old_term, nullptr);
+    if (!ran) return EXIT_FAILED;
+
+    Tally tally = report_failures(settings, input, collected);
+    failed = failed || tally.bad > 0 || !collected.trouble.empty();
+    if (!settings.sheet.empty() && !interrupted) {
+        if (write_sheet(settings, input.positions))
+            ++tally.written;
+        else
+            failed = true;
+    }
+    report_summary(tally, total + input.errors.size(), start);
     if (interrupted) return EXIT_INTERRUPTED;
     return failed ? EXIT_FAILED : 0;
 }

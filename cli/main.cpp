@@ -4,6 +4,7 @@
 #include "cli/build_diagram.h"
 #include "cli/options.h"
 #include "core/diagram.h"
+#include "core/folders.h"
 #include "core/program_places.h"
 #include "core/text_input.h"
 #include "core/output_file.h"
@@ -21,7 +22,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,23 +70,11 @@ std::string image_folder_beside(const std::string& page) {
     return slash == std::string::npos ? "gifs" : page.substr(0, slash + 1) + "gifs";
 }
 
-bool is_folder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Puts the image set beside a page that refers to it, unless it is there already; false when
-// it could not be copied, each failure reported.
+// it could not be filled, each failure reported.
 bool fill_image_folder_beside(const std::string& page) {
-    std::string images = image_folder_beside(page);
-    std::string source = places_for(program_folder()).data_folder + separator + "gifs";
-    if (!is_folder(source)) {
-        // A whole set needs nothing from the program.
-        if (image_set_is_whole(images)) return true;
-        report("the image set " + source + " is missing; " + images + " not filled");
-        return false;
-    }
-    return copy_image_set(source, images, Messages::CAUSES);
+    return fill_image_set(places_for(program_folder()).data_folder + separator + "gifs",
+                          image_folder_beside(page), Messages::CAUSES);
 }
 
 // A closed standard stream would be handed to the next file opened, and what the program

@@ -1,9 +1,9 @@
 #include "core/program_places.h"
 
-#include <cerrno>
+#include "core/folders.h"
+
 #include <cstdlib>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 ProgramPlaces places;
@@ -11,11 +11,6 @@ ProgramPlaces places;
 namespace {
 
 constexpr const char INSTALLED_DATA[] = "/../share/veziroza";
-
-bool is_folder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // "/usr/bin/../share/veziroza" as "/usr/share/veziroza", so messages name a plain path.
 std::string without_dot_dot(const std::string& folder, const std::string& below) {
@@ -102,10 +97,5 @@ std::string output_folder_of(const std::string& folder) {
 }
 
 bool make_private_folders(const std::string& path) {
-    for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string folder = path.substr(0, slash);
-        if (!folder.empty() && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    return is_folder(path);
+    return make_folders(path, 0700).empty();
 }

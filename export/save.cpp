@@ -1,6 +1,7 @@
 #include "export/save.h"
 
 #include "core/diagram_state.h"
+#include "core/folders.h"
 #include "core/output_file.h"
 #include "core/program_places.h"
 #include "core/window_link.h"
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,13 +28,8 @@ bool file_exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
-// A folder that cannot be made is not reported: it usually exists already, and a real problem
-// shows when the first file in it cannot be created. Missing parents are made on the way, so
-// "Book/Chapter 1" works on a first save.
 void make_folder(const std::string& path) {
-    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-        mkdir(path.substr(0, at).c_str(), 0777);
-    mkdir(path.c_str(), 0777);
+    make_folders(path);
 }
 
 std::string output_folder_path() {
@@ -116,8 +111,14 @@ Failures pending_save_failures;
 
 // The marker goes last, and only after every other image, so that its presence means the set
 // is whole. Without it the whole set is copied; with it only the images that went missing.
-void copy_image_set_into(const std::string& from_folder, const std::string& to_folder,
+void fill_image_set_into(const std::string& from_folder, const std::string& to_folder,
                          Messages messages, Failures& failures) {
+    if (messages == Messages::CAUSES && !is_folder(from_folder)) {
+        if (!image_set_is_whole(to_folder))
+            failures.note(
+                "the image set " + from_folder + " is missing; " + to_folder + " not filled", true);
+        return;
+    }
     make_folder(to_folder);
     std::string marker = to_folder + separator + MARKER_IMAGE;
     bool whole_set = !file_exists(marker);
@@ -137,10 +138,10 @@ void copy_image_set_into(const std::string& from_folder, const std::string& to_f
 
 } // namespace
 
-bool copy_image_set(const std::string& from_folder, const std::string& to_folder,
+bool fill_image_set(const std::string& from_folder, const std::string& to_folder,
                     Messages messages) {
     Failures failures;
-    copy_image_set_into(from_folder, to_folder, messages, failures);
+    fill_image_set_into(from_folder, to_folder, messages, failures);
     if (failures.count > 0) show_attention(failures.message());
     return failures.count == 0;
 }
@@ -158,7 +159,7 @@ bool image_set_is_whole(const std::string& folder) {
 
 void prepare_image_folder() {
     // Held with the save's other failures, to be shown with them as one message.
-    copy_image_set_into(data_path("gifs"), output_folder_path() + separator + "gifs",
+    fill_image_set_into(data_path("gifs"), output_folder_path() + separator + "gifs",
                         Messages::EDITOR, pending_save_failures);
 }
 
@@ -169,7 +170,7 @@ namespace {
 bool write_into(const std::string& folder, int show_coordinates) {
     // The image set comes with the outputs, so a save cancelled at its questions leaves none.
     if (needs_image_set(save_formats(diagram.save_format)))
-        copy_image_set_into(data_path("gifs"), folder + separator + "gifs", Messages::EDITOR,
+        fill_image_set_into(data_path("gifs"), folder + separator + "gifs", Messages::EDITOR,
                             pending_save_failures);
     for (const OutputFormat* format : save_formats(diagram.save_format))
         if (format->save_path &&

@@ -23,13 +23,14 @@ void build_output_paths();
 // Makes the output's image folder and fills in the program's image set there; what fails is
 // held for report_save_failures.
 void prepare_image_folder();
-// Copies the image set from one folder to another (made if missing): the whole set while its
-// marker "bbl.gif" is missing there, the marker last, else only the images that are missing.
-// The failures make one message, the first with the count of the others; returns whether
-// every image needed was copied. The editor's messages keep their texts; the renderer's name
-// the cause of each failure.
+// Fills the image set of a folder (made with the folders above it if missing) from the
+// program's set: the whole set while its marker "bbl.gif" is missing there, the marker last,
+// else only the images that are missing. The failures make one message, the first with the
+// count of the others; returns whether every image needed is there. The editor's messages keep
+// their texts; the renderer's name the cause of each failure, and a missing program set is one
+// message, unless the folder holds a whole set already, which needs nothing from the program.
 enum class Messages { EDITOR, CAUSES };
-bool copy_image_set(const std::string& from_folder, const std::string& to_folder,
+bool fill_image_set(const std::string& from_folder, const std::string& to_folder,
                     Messages messages = Messages::EDITOR);
 // Shows what the save could not do so far as one message, the first failure's with how many
 // more failed ("ERROR: File gifs/bbm.gif not found (and 60 more images)"), and forgets it.
@@ -41,6 +42,8 @@ bool image_set_is_whole(const std::string& folder);
 // whether the copy was made.
 bool copy_file(const std::string& source, const std::string& destination);
 bool file_exists(const std::string& path);
+// The save's folders, made with those above them; a failure is not reported, as a real problem
+// shows when the first file in the folder cannot be created.
 void make_folder(const std::string& path);
 
 // What "Okay" in "Diagram Save" still has to ask once its file work is done.

@@ -268,6 +268,22 @@ TEST_F(Batch, WrongCommandLinesExitTwoAndMissingFilesOne) {
     }
 }
 
+// A folder of the files that cannot be made is named, and nothing is written; one whose folders
+// above are missing is made with them.
+TEST_F(Batch, FoldersOfTheFilesAreMadeOrTheOneInTheWayNamed) {
+    test::write_file(in_work("a.epd"), LIST);
+    test::write_file(in_work("plain"), "a file");
+    const Outcome blocked = render({"--batch", "a.epd", "--out-dir", "plain/out"});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("cannot make the folder plain: a file of that name is there"),
+              std::string::npos)
+        << blocked.err;
+    EXPECT_EQ(test::read_file(in_work("plain")), "a file");
+    const Outcome deep = render({"--batch", "a.epd", "--out-dir", "new/er", "--name", "%i/%n"});
+    EXPECT_EQ(deep.status, 1) << deep.err; // the list's bad line
+    EXPECT_TRUE(test::exists(in_work("new/er/scholar/1.bmp")));
+}
+
 } // namespace
 
 namespace {
