@@ -8,7 +8,8 @@ namespace {
 
 SquareCode at(const char* square) {
     int file = square[0] - 'a', rank = square[1] - '0';
-    return diagram.board[square_index(view_column(file, diagram.flipped), view_row(rank, diagram.flipped))];
+    return diagram
+        .board[square_index(view_column(file, diagram.flipped), view_row(rank, diagram.flipped))];
 }
 
 void expect_parity_invariant() {

@@ -19,7 +19,8 @@ class DiagramFile : public ::testing::Test {
         diagram_path = dir.file("d.zar");
     }
     void put(const char* square, int kind) {
-        int c = view_column(square[0] - 'a', diagram.flipped), r = view_row(square[1] - '0', diagram.flipped);
+        int c = view_column(square[0] - 'a', diagram.flipped),
+            r = view_row(square[1] - '0', diagram.flipped);
         diagram.board[square_index(c, r)] = code_for(kind, c, r);
     }
     test::TempDir dir;
@@ -52,18 +53,18 @@ TEST_F(DiagramFile, WritesTheFormatByteForByte) {
     diagram.theme_index = 3;
     write_diagram_file(1);
     EXPECT_EQ(test::read_file(diagram_path), "Veziroza by R.Dozudi <rdozudi@veziroza.example>\r\n"
-                                              "Flipped:            NO\r\n"
-                                              "Coords:             YES\r\n"
-                                              "Size:               SMALL\r\n"
-                                              "Colour theme:       3\r\n"
-                                              "White Pieces:\r\n"
-                                              "Rf1 Kg1 \r\n"
-                                              "Black Pieces:\r\n"
-                                              "ph7 kg8 \r\n"
-                                              "Dot and Cross:\r\n"
-                                              "De5 \r\n"
-                                              "Arrows:             0\r\n"
-                                              "End of File\r\n");
+                                             "Flipped:            NO\r\n"
+                                             "Coords:             YES\r\n"
+                                             "Size:               SMALL\r\n"
+                                             "Colour theme:       3\r\n"
+                                             "White Pieces:\r\n"
+                                             "Rf1 Kg1 \r\n"
+                                             "Black Pieces:\r\n"
+                                             "ph7 kg8 \r\n"
+                                             "Dot and Cross:\r\n"
+                                             "De5 \r\n"
+                                             "Arrows:             0\r\n"
+                                             "End of File\r\n");
 }
 
 TEST_F(DiagramFile, FlippedBoardIsListedFromTheViewsBottomRowByChessSquare) {
@@ -75,10 +76,13 @@ TEST_F(DiagramFile, FlippedBoardIsListedFromTheViewsBottomRowByChessSquare) {
     EXPECT_NE(text.find("Flipped:            YES\r\nCoords:             NO\r\n"
                         "Size:               LARGE\r\n"),
               std::string::npos);
-    EXPECT_NE(text.find("Black Pieces:\r\nrh8 kd8 bc8 ra8 ph7 pf7 pd7 pa7 nf6 na6 pb5 bg1 qa1 \r\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("Dot and Cross:\r\n\r\nArrows:             1\r\n186 207 149 244\r\nEnd of File\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("Black Pieces:\r\nrh8 kd8 bc8 ra8 ph7 pf7 pd7 pa7 nf6 na6 pb5 bg1 qa1 \r\n"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "Dot and Cross:\r\n\r\nArrows:             1\r\n186 207 149 244\r\nEnd of File\r\n"),
+        std::string::npos);
 }
 
 TEST_F(DiagramFile, RoundTripRestoresEverythingInBothOrientations) {
@@ -109,7 +113,8 @@ TEST_F(DiagramFile, RoundTripRestoresEverythingInBothOrientations) {
 
 TEST_F(DiagramFile, FullListsReadBackWhole) {
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) diagram.board[square_index(c, r)] = code_for(r < 4 ? WHITE_PAWN : CROSS, c, r);
+        for (int r = 0; r < 8; ++r)
+            diagram.board[square_index(c, r)] = code_for(r < 4 ? WHITE_PAWN : CROSS, c, r);
     Board saved = diagram.board;
     write_diagram_file(0);
     empty_all_squares();
@@ -205,7 +210,8 @@ TEST_F(DiagramFile, AFolderOrPipeNamedLikeADiagramChangesNothingAndSaysWhatItIs)
 // What the text reader could not read, one note each; a file that ends early keeps the settings
 // it had and says where it ended.
 TEST(DiagramText, ReadsPureTextAndNamesWhatItCouldNotRead) {
-    std::string head = "Veziroza\nFlipped:            YES\nCoords:             YES\nSize:               SMALL\n";
+    std::string head =
+        "Veziroza\nFlipped:            YES\nCoords:             YES\nSize:               SMALL\n";
     const struct {
         const char* what;
         std::string text;
@@ -214,13 +220,17 @@ TEST(DiagramText, ReadsPureTextAndNamesWhatItCouldNotRead) {
     } cases[] = {
         {"empty", "", 0, {"the file is empty"}},
         {"ends after the size", head, 3, {"the file ends before the Colour theme: line"}},
-        {"ends in the lists", head + "Colour theme:       3\nWhite Pieces:\nKa1 \n", 4,
+        {"ends in the lists",
+         head + "Colour theme:       3\nWhite Pieces:\nKa1 \n",
+         4,
          {"the file ends before the Black Pieces: line"}},
         {"odd theme, stray items, too many and short arrows",
-         head + "Colour theme:       12\nWhite Pieces:\nKa1 kb2 Kz9 \nBlack Pieces:\n\nDot and Cross:\nDe5 \n"
+         head + "Colour theme:       12\nWhite Pieces:\nKa1 kb2 Kz9 \nBlack Pieces:\n\nDot and "
+                "Cross:\nDe5 \n"
                 "Arrows: 40\n1 2 3 4\n5 6\n",
-         4, {"a colour theme outside 0 to 7", "2 items under White Pieces:", "only the first 32 of 40 arrows",
-             "arrow 2 of 32 is incomplete; it and any after it"}},
+         4,
+         {"a colour theme outside 0 to 7", "2 items under White Pieces:",
+          "only the first 32 of 40 arrows", "arrow 2 of 32 is incomplete; it and any after it"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,8 +260,12 @@ TEST(DiagramText, ReadsPureTextAndNamesWhatItCouldNotRead) {
 
 TEST(DiagramFileName, ForcesTheExtensionOnTheFileNamePartOnly) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a/b/x.zar", "a/b/x.zar"}, {"a/b/x", "a/b/x.zar"},     {"x.", "x.zar"},
-        {"my.dia.zar", "my.zar"},   {"dir.v2/x", "dir.v2/x.zar"}, {"dir.v2/x.bmp", "dir.v2/x.zar"},
+        {"a/b/x.zar", "a/b/x.zar"},
+        {"a/b/x", "a/b/x.zar"},
+        {"x.", "x.zar"},
+        {"my.dia.zar", "my.zar"},
+        {"dir.v2/x", "dir.v2/x.zar"},
+        {"dir.v2/x.bmp", "dir.v2/x.zar"},
         {"", ".zar"},
     };
     for (const auto& [path, name] : cases) EXPECT_EQ(diagram_file_name(path), name) << path;
@@ -266,11 +280,13 @@ struct BadFile {
 
 std::string valid_head(const std::string& theme) {
     return "Veziroza\r\nFlipped:            NO\r\nCoords:             NO\r\n"
-           "Size:               MEDIUM\r\nColour theme:       " + theme + "\r\n";
+           "Size:               MEDIUM\r\nColour theme:       " +
+           theme + "\r\n";
 }
 
 std::string lists(const std::string& w, const std::string& b, const std::string& m) {
-    return "White Pieces:\r\n" + w + "\r\nBlack Pieces:\r\n" + b + "\r\nDot and Cross:\r\n" + m + "\r\n";
+    return "White Pieces:\r\n" + w + "\r\nBlack Pieces:\r\n" + b + "\r\nDot and Cross:\r\n" + m +
+           "\r\n";
 }
 
 TEST_F(DiagramFile, UntrustedContentNeverBreaksTheState) {
@@ -329,7 +345,8 @@ TEST_F(DiagramFile, UntrustedContentNeverBreaksTheState) {
 }
 
 TEST_F(DiagramFile, LenientAboutLineEndsAndRepeatedSquares) {
-    std::string text = valid_head("0") + lists("Ka1 Qb1 ", "qb1 ", "Cb1 Dh8 ") + "Arrows: 0\r\nEnd of File\r\n";
+    std::string text =
+        valid_head("0") + lists("Ka1 Qb1 ", "qb1 ", "Cb1 Dh8 ") + "Arrows: 0\r\nEnd of File\r\n";
     std::string lf = text, crcrlf;
     for (std::string::size_type p; (p = lf.find('\r')) != std::string::npos;) lf.erase(p, 1);
     for (char ch : lf) crcrlf += ch == '\n' ? std::string("\r\r\n") : std::string(1, ch);
