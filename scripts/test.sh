@@ -2,7 +2,8 @@
 # Sets up and builds as scripts/build.sh does, then runs the whole test suite:
 #   1. the g++ build's tests,
 #   2. the same tests built with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. each libFuzzer target for a short, fixed time.
+#   3. each libFuzzer target for a short, fixed time,
+# after checking that every source is formatted as .clang-format says (scripts/check_format.sh).
 # GUI tests run on a virtual X display started here, whatever DISPLAY says, so they never touch
 # the screen or the clipboard of the user's own session. The last line counts the tests that
 # passed, failed and were skipped.
@@ -38,6 +39,9 @@ if ! bash scripts/build.sh; then
   summary
   exit 1
 fi
+
+echo "== clang-format over every source, tests included"
+if bash scripts/check_format.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 xvfb_pid=""
 unset DISPLAY WAYLAND_DISPLAY
