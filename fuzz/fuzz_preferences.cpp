@@ -33,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = diagram.output_folder;
     fuzz::require(!folder.empty() && folder.size() <= MAX_FOLDER_FROM_FILE,
                   "a folder name of 1 to 79 characters");
+    // Blanks may stand inside a folder name, as the user typed it; the line's own ends may not.
     for (char c : folder)
-        fuzz::require(c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\0',
-                      "the folder name is one word");
+        fuzz::require(c != '\t' && c != '\n' && c != '\r' && c != '\0',
+                      "the folder name is one line");
+    fuzz::require(folder.front() != ' ' && folder.front() != '\t', "no blank before the folder");
     const int picture_size = diagram.picture_size, coordinates_mode = diagram.coordinates_mode;
 
     save_preferences();
