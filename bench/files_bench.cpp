@@ -1,5 +1,6 @@
 // Writing and reading a full diagram file (32 pieces, 8 arrows) and writing its web page.
 #include "core/diagram_state.h"
+#include "tests/support/diagram_view.h"
 #include "export/save.h"
 #include "export/web_page.h"
 #include "files/diagram_file.h"
@@ -34,8 +35,7 @@ const std::string& scratch_folder() {
 void set_full_diagram() {
     diagram = DiagramState{};
     set_start_position();
-    for (int c = 0; c < 8; ++c) diagram.arrows[c] = {38 + 37 * c, 244, 38 + 37 * c, 170};
-    diagram.arrow_count = 8;
+    for (int c = 0; c < 8; ++c) test::add_arrow(diagram, {38 + 37 * c, 244, 38 + 37 * c, 170});
     diagram_path = scratch_folder() + "/bench.zar";
     web_page_path = scratch_folder() + "/bench.htm";
 }
@@ -45,9 +45,9 @@ void BM_WriteAndReadDiagramFile(benchmark::State& state) {
     for (auto _ : state) {
         write_diagram_file(1);
         read_diagram_file(diagram_path);
-        benchmark::DoNotOptimize(diagram.board.data());
+        benchmark::DoNotOptimize(diagram.squares.data());
     }
-    if (diagram.arrow_count != 8) state.SkipWithError("the diagram did not read back");
+    if (test::arrow_count(diagram) != 8) state.SkipWithError("the diagram did not read back");
 }
 BENCHMARK(BM_WriteAndReadDiagramFile)->Unit(benchmark::kMicrosecond);
 
@@ -62,7 +62,7 @@ void BM_ReadDiagramFile(benchmark::State& state) {
     write_diagram_file(1);
     for (auto _ : state) {
         read_diagram_file(diagram_path);
-        benchmark::DoNotOptimize(diagram.board.data());
+        benchmark::DoNotOptimize(diagram.squares.data());
     }
 }
 BENCHMARK(BM_ReadDiagramFile)->Unit(benchmark::kMicrosecond);

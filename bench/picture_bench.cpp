@@ -2,6 +2,7 @@
 // written with one call, beside a baseline that only fills the same number of bytes and writes
 // them: the ratio of the two is what composing and packing cost over the bare output.
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "core/diagram_state.h"
 #include "export/picture/picture.h"
 
@@ -20,10 +21,10 @@ void set_start_position_with_arrows() {
     set_start_position();
     const int moves[8][4] = {{4, 1, 4, 3}, {6, 0, 5, 2}, {5, 0, 2, 3}, {3, 1, 3, 2},
                              {4, 6, 4, 4}, {1, 7, 2, 5}, {5, 7, 1, 3}, {0, 6, 0, 4}};
-    diagram.arrow_count = 0;
+    diagram.arrows.clear();
     for (const auto& m : moves)
-        diagram.arrows[diagram.arrow_count++] = {square_centre_x(m[0]), square_centre_y(m[1]),
-                                                 square_centre_x(m[2]), square_centre_y(m[3])};
+        test::add_arrow(diagram, {square_centre_x(m[0]), square_centre_y(m[1]),
+                                  square_centre_x(m[2]), square_centre_y(m[3])});
 }
 
 // A file in the temporary folder that each iteration overwrites from its start, so that the

@@ -2,6 +2,7 @@
 // four knight jumps) and coordinates: SVG and PDF at 288 points, PNG at 800 pixels, each in
 // both styles, beside the monochrome picture of the same diagram as the baseline.
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "core/diagram.h"
 #include "core/diagram_state.h"
 #include "export/picture/picture.h"
@@ -17,10 +18,10 @@ Diagram typical_with_arrows() {
     Diagram d = diagram;
     const int moves[8][4] = {{0, 0, 0, 2}, {6, 3, 2, 3}, {1, 1, 4, 4}, {7, 0, 4, 3},
                              {5, 0, 6, 2}, {7, 7, 5, 6}, {3, 4, 2, 2}, {1, 7, 3, 6}};
-    d.arrow_count = 0;
+    d.arrows.clear();
     for (const auto& m : moves)
-        d.arrows[d.arrow_count++] = {square_centre_x(m[0]), square_centre_y(m[1]),
-                                     square_centre_x(m[2]), square_centre_y(m[3])};
+        test::add_arrow(d, {square_centre_x(m[0]), square_centre_y(m[1]), square_centre_x(m[2]),
+                            square_centre_y(m[3])});
     d.show_coordinates = 1;
     return d;
 }

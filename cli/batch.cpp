@@ -207,7 +207,7 @@ void work(const Job& job, SharedState& shared, const std::function<void(const Re
                     continue;
                 }
                 if (batch.size() == 0) first_staged = std::chrono::steady_clock::now();
-                if (batch.add(path, format->bytes(built.diagram, built.show_coordinates))) {
+                if (batch.add(path, format->bytes(built.diagram, built.options))) {
                     ++r.written;
                     staged.push_back(path);
                 } else {
@@ -411,11 +411,9 @@ std::vector<std::string> unique_names(const std::string& pattern,
 }
 
 BuiltDiagram diagram_of(const BatchPosition& position, const DiagramOptions& options) {
-    const SideToMove side = !position.side_known                     ? NO_SIDE
-                            : position.position.side == chess::WHITE ? WHITE_TO_MOVE
-                                                                     : BLACK_TO_MOVE;
+    const Side side = position.side_known ? position.position.side : NO_SIDE;
     return build_diagram(options, [&](Diagram& d) {
-        put_position_on_diagram(d, position.position, side, position.arrows);
+        put_position_on_diagram(d, position.position, side, position.arrows, position.squares);
     });
 }
 

@@ -154,7 +154,7 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
         const GameMoves moves = moves_of(game);
         chess::Position position = game.start;
         int at = 0;
-        std::size_t arrow = 0;
+        std::size_t arrow = 0, square = 0;
         for (int ply : plies) {
             ++number;
             if (ply < 0 || ply > game.plies()) {
@@ -169,7 +169,7 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
             if (ply < at) {
                 position = game.start;
                 at = 0;
-                arrow = 0;
+                arrow = square = 0;
             }
             for (; at < ply; ++at)
                 position = chess::after(position, game.moves[static_cast<std::size_t>(at)]);
@@ -177,11 +177,14 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
             p.number = number;
             p.game = game.number;
             p.ply = ply;
-            p.position = position;
+            p.position = shown_position(position);
             p.side_known = true;
             while (arrow < game.arrows.size() && game.arrows[arrow].ply < ply) ++arrow;
             for (std::size_t a = arrow; a < game.arrows.size() && game.arrows[a].ply == ply; ++a)
                 p.arrows.push_back(game.arrows[a]);
+            while (square < game.squares.size() && game.squares[square].ply < ply) ++square;
+            for (std::size_t q = square; q < game.squares.size() && game.squares[q].ply == ply; ++q)
+                p.squares.push_back(game.squares[q]);
             p.solution = solution_after(moves, ply);
             for (std::size_t i = 0; i < game.diagram_plies.size(); ++i)
                 if (game.diagram_plies[i] == ply) p.caption = game.diagram_captions[i];

@@ -15,10 +15,11 @@ struct BatchPosition {
     chess::Position position;
     bool side_known = false;
     std::vector<PgnArrow> arrows; // a game's arrows at the position
-    std::string id;               // EPD id
-    std::string comment;          // EPD c0
-    std::string solution;         // EPD pv or bm, numbered, or the game's moves after the position
-    std::string caption;          // the text of a game's diagram mark comment, "{[#] ...}"
+    std::vector<PgnSquare> squares;
+    std::string id;       // EPD id
+    std::string comment;  // EPD c0
+    std::string solution; // EPD pv or bm, numbered, or the game's moves after the position
+    std::string caption;  // the text of a game's diagram mark comment, "{[#] ...}"
     std::string white, black, round, date; // the game's tags
     int ply = -1;                          // of a game: the half-moves played before it
 };

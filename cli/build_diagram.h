@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "core/diagram.h"
+#include "core/render_options.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +12,8 @@
 struct BuiltDiagram {
     Diagram diagram;
     int show_coordinates = 0;
-    std::string error; // why the options' marks do not fit; empty when the diagram is built
+    RenderOptions options; // what the writers are handed: coordinates, style and sizes
+    std::string error;     // why the options' marks do not fit; empty when the diagram is built
 };
 
 // The diagram of the options: place puts what the source holds (the pieces, or a diagram
@@ -19,6 +21,3 @@ struct BuiltDiagram {
 // side to move, markers and arrows then go on top, at the view positions of its orientation.
 BuiltDiagram build_diagram(const DiagramOptions& options,
                            const std::function<void(Diagram&)>& place);
-
-// The sizes and style of the vector outputs and the PNG, for the writers.
-void use_picture_options(const DiagramOptions& options);

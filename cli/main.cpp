@@ -14,6 +14,7 @@
 #include "files/diagram_file.h"
 #include "files/diagram_position.h"
 #include "files/fen.h"
+#include "files/position_fen.h"
 #include "files/pgn.h"
 
 #include <cerrno>
@@ -102,6 +103,7 @@ int finish_standard_output(int status) {
 struct GamePosition {
     chess::Position position;
     std::vector<PgnArrow> arrows;
+    std::vector<PgnSquare> squares;
 };
 
 // Reads the chosen position of the PGN file; false, with the reason reported, when the file,
@@ -142,8 +144,9 @@ bool read_game_position(const Options& o, GamePosition& chosen) {
         report(o.pgn + ": " + (game.error.empty() ? missing : game.error));
         return false;
     }
-    chosen.position = game.position_after(ply);
+    chosen.position = game.shown_position(ply);
     chosen.arrows = game.arrows_at(ply);
+    chosen.squares = game.squares_at(ply);
     return true;
 }
 
@@ -165,7 +168,6 @@ int run_batch_of(const Options& o) {
     settings.choice.move_side = o.move_black ? 'b' : 'w';
     settings.diagram = o.diagram;
     settings.image_source = places_for(program_folder()).data_folder + separator + "gifs";
-    use_picture_options(o.diagram);
     return run_batch(settings);
 }
 
@@ -236,23 +238,24 @@ int main(int argc, char** argv) {
             apply_diagram_reading(reading, d);
             break;
         case Source::FEN:
-            d.board = board_of_chess_squares(fen.kinds, d.flipped);
+            // The side and counters of a whole record go with the document; the side is shown
+            // only when --side asks.
+            put_position_on_diagram(d, read_position_fen(o.fen).position, NO_SIDE);
+            if (fen.side == NO_SIDE) d.fen = FenState{};
             break;
         case Source::PGN:
-            put_position_on_diagram(
-                d, game.position,
-                game.position.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE, game.arrows);
+            put_position_on_diagram(d, game.position, game.position.side, game.arrows,
+                                    game.squares);
             break;
         case Source::START:
-            d.board = start_board(d.flipped);
+            d.squares = start_squares();
             break;
         case Source::TYPICAL:
-            d.board = typical_board(d.flipped);
-            d.arrows[0] = typical_arrow(d.flipped);
-            d.arrow_count = 1;
+            d.squares = typical_squares();
+            d.arrows = {typical_arrow()};
             break;
         case Source::EMPTY:
-            d.board = empty_board();
+            d.squares = Squares{};
             break;
         }
     });
@@ -261,7 +264,6 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
     const Diagram& d = built.diagram;
-    use_picture_options(o.diagram);
 
     // 3. The outputs, in the order of a save; each is written whole or not at all.
     bool failed = false;
@@ -270,18 +272,13 @@ int main(int argc, char** argv) {
         if (path.empty()) continue;
         const OutputFormat& format = OUTPUT_FORMATS[i];
         int error = 0;
-        if (!write_output(format, path, d, built.show_coordinates, &error)) {
+        if (!write_output(format, path, d, built.options, &error)) {
             report("cannot write " + path + ": " + std::strerror(error));
             failed = true;
         } else if (format.needs_image_set && !fill_image_folder_beside(path)) {
             failed = true;
         }
     }
-    if (o.fen_out) {
-        // A FEN's own side to move is printed also when it is not shown.
-        Diagram printed = d;
-        if (o.source == Source::FEN && o.diagram.side < 0) printed.side_to_move = fen.side;
-        std::printf("%s\n", diagram_fen(printed).c_str());
-    }
+    if (o.fen_out) std::printf("%s\n", diagram_fen(d).c_str());
     return finish_standard_output(failed ? EXIT_FAILED : 0);
 }

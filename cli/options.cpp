@@ -45,11 +45,28 @@ ChessSquare parse_square(const std::string& text, const std::string& option) {
     return {text[0] - 'a', text[1] - '0'};
 }
 
+// A colour letter in front of the squares, as PGN comments write it ("Ge2e4", "Rd4"); none
+// for the default.
+MarkColour parse_colour(const std::string& text, std::size_t squares_length, std::size_t& at,
+                        const std::string& option) {
+    at = 0;
+    if (text.size() != squares_length + 1) return MarkColour::DEFAULT;
+    at = 1;
+    const MarkColour colour = mark_colour_of_letter(text[0]);
+    if (colour == MarkColour::DEFAULT)
+        throw UsageError{option + ": unknown colour '" + text.substr(0, 1) +
+                         "' (G green, R red, Y yellow, B blue)"};
+    return colour;
+}
+
 ArrowSquares parse_arrow(const std::string& text) {
     std::string option = "--arrow " + text;
-    if (text.size() != 4) throw UsageError{option + ": expected two squares such as d6e7"};
-    ArrowSquares a{parse_square(text.substr(0, 2), option),
-                   parse_square(text.substr(2, 2), option)};
+    std::size_t at = 0;
+    const MarkColour colour = parse_colour(text, 4, at, option);
+    if (text.size() != at + 4)
+        throw UsageError{option + ": expected two squares such as d6e7, or Gd6e7 in green"};
+    ArrowSquares a{parse_square(text.substr(at, 2), option),
+                   parse_square(text.substr(at + 2, 2), option), colour};
     if (a.from.file == a.to.file && a.from.rank == a.to.rank)
         throw UsageError{option + ": the arrow starts and ends on the same square"};
     // A flip negates both differences, which keeps every accepted shape accepted, so the
@@ -58,6 +75,17 @@ ArrowSquares parse_arrow(const std::string& text) {
         throw UsageError{
             option + ": the editor draws only straight lines, diagonals and single knight jumps"};
     return a;
+}
+
+HighlightSquare parse_highlight(const std::string& text) {
+    const std::string option = "--square " + text;
+    std::size_t at = 0;
+    MarkColour colour = parse_colour(text, 2, at, option);
+    if (text.size() != at + 2)
+        throw UsageError{option + ": expected a square such as d4, or Rd4 in red"};
+    // A square without a letter is highlighted in green, as a board's first colour.
+    if (colour == MarkColour::DEFAULT) colour = MarkColour::GREEN;
+    return {parse_square(text.substr(at, 2), option), colour};
 }
 
 int parse_theme(const std::string& text) {
@@ -100,8 +128,8 @@ void parse_move(const std::string& text, Options& o) {
 }
 
 int parse_side(const std::string& text) {
-    if (text == "w") return WHITE_TO_MOVE;
-    if (text == "b") return BLACK_TO_MOVE;
+    if (text == "w") return WHITE;
+    if (text == "b") return BLACK;
     if (text == "none") return NO_SIDE;
     throw UsageError{"--side " + text + ": the side is w, b or none"};
 }
@@ -186,12 +214,14 @@ std::vector<OptionRow> make_table() {
     t.push_back(source_row(
         "--fen", Source::FEN, "FEN",
         "a FEN record or just its piece-placement field; its side to\n"
-        "move goes to --fen-out, and beside the board with --side",
+        "move and counters go to --fen-out and the diagram file, and\n"
+        "the side beside the board with --side",
         [](Options& o, const std::string&, const std::string& value) { o.fen = value; }));
     t.push_back(source_row(
         "--pgn", Source::PGN, "FILE",
-        "a position of a game in a PGN file, with the arrows of its\n"
-        "comment ([%cal Ge2e4,Rd7d5]); its side to move is shown",
+        "a position of a game in a PGN file, with the coloured arrows and\n"
+        "squares of its comment ([%cal Ge2e4,Rd7d5] [%csl Gd4]); its side\n"
+        "to move is shown",
         [](Options& o, const std::string&, const std::string& value) { o.pgn = value; }));
     t.push_back(row(
         "--game", "N", Scope::ONE, "the game of the PGN file, from 1 (default 1)",
@@ -230,7 +260,8 @@ std::vector<OptionRow> make_table() {
     t.push_back(flag(
         "--fen-out", Scope::ONE,
         "print the position as a full FEN, from White's side; markers are\n"
-        "not pieces; castling as the kings and rooks stand, no en passant",
+        "not pieces; castling, en passant and counters as the FEN or game\n"
+        "gave them, else castling as the kings and rooks stand and \"- 0 1\"",
         [](Options& o) { o.fen_out = true; }, Refusal::FEN_OUT));
 
     t.push_back(heading("Options:"));
@@ -282,9 +313,16 @@ std::vector<OptionRow> make_table() {
                     }));
     t.push_back(row("--arrow", "FROMTO", Scope::BOTH,
                     "an arrow such as d6e7: a straight line, a diagonal or one knight\n"
-                    "jump; repeatable, at most 32 arrows in all",
+                    "jump; a colour letter first (Gd6e7) for green, R red, Y yellow\n"
+                    "or B blue; repeatable, at most 32 arrows in all",
                     [](Options& o, const std::string&, const std::string& value) {
                         o.diagram.arrows.push_back(parse_arrow(value));
+                    }));
+    t.push_back(row("--square", "SQUARE", Scope::BOTH,
+                    "highlight the square, such as Rd4 in red (G, R, Y, B; green\n"
+                    "without a letter); repeatable",
+                    [](Options& o, const std::string&, const std::string& value) {
+                        o.diagram.highlights.push_back(parse_highlight(value));
                     }));
     t.push_back(row("--dot", "SQUARE", Scope::BOTH,
                     "a dot marker on the square, in place of what is there; repeatable",
@@ -367,7 +405,7 @@ std::vector<OptionRow> make_table() {
     every.kind = OptionRow::TEXT;
     every.help =
         "  The options of one diagram (--coords, --flip, --side, --theme, --size, --style, --px,\n"
-        "  --pt, --arrow, --dot, --cross) apply to every position.\n";
+        "  --pt, --arrow, --square, --dot, --cross) apply to every position.\n";
     t.push_back(every);
     t.push_back(flag("--help", Scope::BOTH, "show this text", [](Options& o) { o.help = true; }));
     t.push_back(

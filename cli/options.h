@@ -30,6 +30,12 @@ struct Marker {
 
 struct ArrowSquares {
     ChessSquare from, to;
+    MarkColour colour;
+};
+
+struct HighlightSquare {
+    ChessSquare square;
+    MarkColour colour;
 };
 
 // The options of one diagram; a batch applies them to every position.
@@ -38,9 +44,10 @@ struct DiagramOptions {
     bool flip = false;
     int theme = -1;
     int size = -1;
-    int side = -1; // a SideToMove, -1: not given
+    int side = -1; // a Side, -1: not given
     std::vector<Marker> markers;
     std::vector<ArrowSquares> arrows;
+    std::vector<HighlightSquare> highlights;
     int png_pixels = DEFAULT_PNG_PIXELS;
     int vector_points = DEFAULT_VECTOR_POINTS;
     VectorStyle style = VectorStyle::COLOUR;

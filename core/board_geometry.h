@@ -1,6 +1,8 @@
 // Board geometry shared by the state, the files, the screen and the picture.
 #pragma once
 
+#include "core/arrow_shape.h"
+#include "core/diagram.h"
 #include "core/types.h"
 
 #include <algorithm>
@@ -97,4 +99,42 @@ constexpr int chess_file(int c, int flipped) {
 }
 constexpr int chess_rank(int r, int flipped) {
     return flipped ? 8 - r : r + 1;
+}
+
+// The screen pixels of an arrow in the view of the orientation: the points a diagram file gave,
+// or else the centres of its squares.
+inline ArrowPoints arrow_view_points(const Arrow& a, int flipped) {
+    if (a.points) {
+        const ArrowPoints& p = *a.points;
+        return flipped ? ArrowPoints{FLIP_SUM_X - p.x1, FLIP_SUM_Y - p.y1, FLIP_SUM_X - p.x2,
+                                     FLIP_SUM_Y - p.y2}
+                       : p;
+    }
+    return {square_centre_x(view_column(file_of(a.from), flipped)),
+            square_centre_y(view_row(rank_of(a.from), flipped)),
+            square_centre_x(view_column(file_of(a.to), flipped)),
+            square_centre_y(view_row(rank_of(a.to), flipped))};
+}
+
+// The arrow of points in the view of the orientation: its squares as the picture has always
+// read such points (NO_SQUARE off the board), and the points kept when they are not the
+// centres of those squares or make none of the three shapes, so that the file writes them back
+// and the drawings leave them out as they always have.
+inline Arrow arrow_of_view_points(const ArrowPoints& p, int flipped) {
+    auto square = [flipped](int x, int y) {
+        const int c = arrow_point_column(x), r = arrow_point_row(y);
+        if (!on_board(c, r)) return NO_SQUARE;
+        return square_at(chess_file(c, flipped), chess_rank(r, flipped));
+    };
+    Arrow a;
+    a.from = square(p.x1, p.y1);
+    a.to = square(p.x2, p.y2);
+    if (!is_square(a.from) || !is_square(a.to) || !(arrow_view_points(a, flipped) == p) ||
+        screen_arrow_case(p.x2 - p.x1, p.y2 - p.y1) == 0) {
+        const ArrowPoints unflipped = flipped ? ArrowPoints{FLIP_SUM_X - p.x1, FLIP_SUM_Y - p.y1,
+                                                            FLIP_SUM_X - p.x2, FLIP_SUM_Y - p.y2}
+                                              : p;
+        a.points = unflipped;
+    }
+    return a;
 }

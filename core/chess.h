@@ -9,23 +9,19 @@
 
 namespace chess {
 
-enum Side { WHITE = 0, BLACK = 1 };
+// The document's side type; the rules never meet NO_SIDE.
+using ::BLACK;
+using ::Side;
+using ::WHITE;
 
 // Castling rights, one bit each.
 enum Castling { WHITE_SHORT = 1, WHITE_LONG = 2, BLACK_SHORT = 4, BLACK_LONG = 8 };
 
-// Chess square index = file + 8 * (rank - 1), file 0 = a: a1 = 0, h1 = 7, a8 = 56.
-constexpr int square_at(int file, int rank) {
-    return file + 8 * (rank - 1);
-}
-constexpr int file_of(int square) {
-    return square % 8;
-}
-constexpr int rank_of(int square) {
-    return square / 8 + 1;
-}
-
-constexpr int NO_SQUARE = -1;
+// Squares as the document numbers them.
+using ::file_of;
+using ::NO_SQUARE;
+using ::rank_of;
+using ::square_at;
 
 // Piece kinds are the PieceKind values WHITE_KING .. BLACK_PAWN; 0 is an empty square.
 constexpr bool is_white(int kind) {

@@ -2,72 +2,133 @@
 
 #include "core/board_geometry.h"
 
+#include <algorithm>
+
 namespace {
 
-// The opening array by chess square, unflipped: rows are ranks 1, 2, 7, 8; columns files a..h.
+// The opening array: ranks 1, 2, 7, 8, files a..h.
 constexpr int START_RANKS[4] = {1, 2, 7, 8};
-constexpr SquareCode START_CODES[4][8] = {
-    {8, 11, 10, 5, 4, 9, 12, 7},
-    {13, 14, 13, 14, 13, 14, 13, 14},
-    {26, 25, 26, 25, 26, 25, 26, 25},
-    {19, 24, 21, 18, 15, 22, 23, 20},
+constexpr int START_KINDS[4][8] = {
+    {WHITE_ROOK, WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN, WHITE_KING, WHITE_BISHOP, WHITE_KNIGHT,
+     WHITE_ROOK},
+    {WHITE_PAWN, WHITE_PAWN, WHITE_PAWN, WHITE_PAWN, WHITE_PAWN, WHITE_PAWN, WHITE_PAWN,
+     WHITE_PAWN},
+    {BLACK_PAWN, BLACK_PAWN, BLACK_PAWN, BLACK_PAWN, BLACK_PAWN, BLACK_PAWN, BLACK_PAWN,
+     BLACK_PAWN},
+    {BLACK_ROOK, BLACK_KNIGHT, BLACK_BISHOP, BLACK_QUEEN, BLACK_KING, BLACK_BISHOP, BLACK_KNIGHT,
+     BLACK_ROOK},
 };
 
-struct PlacedCode {
+struct PlacedKind {
     const char* square;
-    SquareCode code;
+    int kind;
 };
 
-constexpr PlacedCode TYPICAL_POSITION[] = {
-    {"a1", 18}, {"g1", 22}, {"a2", 13}, {"c2", 13}, {"e2", 3},  {"d3", 13}, {"g4", 13}, {"b5", 25},
-    {"d5", 11}, {"e5", 14}, {"h5", 13}, {"a6", 23}, {"d6", 10}, {"f6", 24}, {"a7", 26}, {"d7", 25},
-    {"f7", 25}, {"g7", 12}, {"h7", 25}, {"a8", 19}, {"c8", 21}, {"d8", 16}, {"h8", 20},
-};
-
-constexpr Arrow TYPICAL_ARROW = {149, 96, 186, 59}; // d6 to e7, unflipped
-
-void put_on_chess_square(Board& board, int flipped, int file, int rank, SquareCode code) {
-    board[square_index(view_column(file, flipped), view_row(rank, flipped))] = code;
-}
+constexpr PlacedKind TYPICAL_POSITION[] = {
+    {"a1", BLACK_QUEEN},  {"g1", BLACK_BISHOP}, {"a2", WHITE_PAWN}, {"c2", WHITE_PAWN},
+    {"e2", WHITE_KING},   {"d3", WHITE_PAWN},   {"g4", WHITE_PAWN}, {"b5", BLACK_PAWN},
+    {"d5", WHITE_KNIGHT}, {"e5", WHITE_PAWN},   {"h5", WHITE_PAWN}, {"a6", BLACK_KNIGHT},
+    {"d6", WHITE_BISHOP}, {"f6", BLACK_KNIGHT}, {"a7", BLACK_PAWN}, {"d7", BLACK_PAWN},
+    {"f7", BLACK_PAWN},   {"g7", WHITE_KNIGHT}, {"h7", BLACK_PAWN}, {"a8", BLACK_ROOK},
+    {"c8", BLACK_BISHOP}, {"d8", BLACK_KING},   {"h8", BLACK_ROOK}};
 
 } // namespace
 
-Board start_board(int flipped) {
-    Board board = empty_board();
+bool operator==(const FenState& a, const FenState& b) {
+    return a.known == b.known && a.side == b.side && a.castling == b.castling &&
+           a.en_passant == b.en_passant && a.halfmove_clock == b.halfmove_clock &&
+           a.fullmove_number == b.fullmove_number;
+}
+
+Squares start_squares() {
+    Squares squares{};
     for (int i = 0; i < 4; ++i)
         for (int file = 0; file < 8; ++file)
-            put_on_chess_square(board, flipped, file, START_RANKS[i], START_CODES[i][file]);
-    return board;
+            squares[square_at(file, START_RANKS[i])] = START_KINDS[i][file];
+    return squares;
 }
 
-Board typical_board(int flipped) {
-    Board board = empty_board();
-    for (const PlacedCode& p : TYPICAL_POSITION)
-        put_on_chess_square(board, flipped, p.square[0] - 'a', p.square[1] - '0', p.code);
-    return board;
+Squares typical_squares() {
+    Squares squares{};
+    for (const PlacedKind& p : TYPICAL_POSITION)
+        squares[square_at(p.square[0] - 'a', p.square[1] - '0')] = p.kind;
+    return squares;
 }
 
-Arrow typical_arrow(int flipped) {
-    return flipped ? flipped_arrow(TYPICAL_ARROW) : TYPICAL_ARROW;
+Arrow typical_arrow() {
+    return {square_at(3, 6), square_at(4, 7), MarkColour::DEFAULT, std::nullopt}; // d6 to e7
 }
 
-Arrow flipped_arrow(const Arrow& a) {
-    return {FLIP_SUM_X - a.x1, FLIP_SUM_Y - a.y1, FLIP_SUM_X - a.x2, FLIP_SUM_Y - a.y2};
+int view_square(int c, int r, int flipped) {
+    return square_at(chess_file(c, flipped), chess_rank(r, flipped));
 }
 
-Board empty_board() {
-    Board board{};
-    for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) board[square_index(c, r)] = empty_code(c, r);
-    return board;
+int kind_at_view(const Diagram& d, int c, int r) {
+    return d.squares[view_square(c, r, d.flipped)];
+}
+
+SquareCode code_at_view(const Diagram& d, int c, int r) {
+    const int kind = kind_at_view(d, c, r);
+    return kind >= WHITE_KING && kind <= CROSS ? code_for(kind, c, r) : empty_code(c, r);
+}
+
+MarkColour highlight_at(const Diagram& d, int square) {
+    for (const Highlight& h : d.highlights)
+        if (h.square == square) return h.colour;
+    return MarkColour::DEFAULT;
+}
+
+Side fen_side(const Diagram& d) {
+    if (d.side_to_move == WHITE || d.side_to_move == BLACK) return d.side_to_move;
+    if (d.fen.known && (d.fen.side == WHITE || d.fen.side == BLACK)) return d.fen.side;
+    return WHITE;
 }
 
 bool operator==(const Diagram& a, const Diagram& b) {
-    if (a.board != b.board || a.arrow_count != b.arrow_count || a.flipped != b.flipped ||
-        a.theme_index != b.theme_index || a.picture_size != b.picture_size ||
-        a.show_coordinates != b.show_coordinates || a.side_to_move != b.side_to_move)
-        return false;
-    for (int i = 0; i < a.arrow_count && i < MAX_ARROWS; ++i)
-        if (a.arrows[i] != b.arrows[i]) return false;
-    return true;
+    return a.squares == b.squares && a.arrows == b.arrows && a.highlights == b.highlights &&
+           a.flipped == b.flipped && a.theme_index == b.theme_index &&
+           a.picture_size == b.picture_size && a.show_coordinates == b.show_coordinates &&
+           a.side_to_move == b.side_to_move && a.fen == b.fen;
+}
+
+Diagram toggled_kind(Diagram d, int square, int kind) {
+    if (!is_square(square)) return d;
+    int& there = d.squares[std::size_t(square)];
+    there = there == kind ? NO_KIND : kind;
+    return d;
+}
+
+Diagram toggled_arrow(Diagram d, const Arrow& arrow, int limit) {
+    auto same = std::find(d.arrows.begin(), d.arrows.end(), arrow);
+    if (same != d.arrows.end()) {
+        d.arrows.erase(same);
+        return d;
+    }
+    // The same squares in another colour: the arrow takes the new colour.
+    for (Arrow& a : d.arrows)
+        if (a.from == arrow.from && a.to == arrow.to && !a.points && !arrow.points) {
+            a.colour = arrow.colour;
+            return d;
+        }
+    if (static_cast<int>(d.arrows.size()) < limit) d.arrows.push_back(arrow);
+    return d;
+}
+
+Diagram toggled_highlight(Diagram d, int square, MarkColour colour) {
+    if (!is_square(square) || colour == MarkColour::DEFAULT) return d;
+    for (auto h = d.highlights.begin(); h != d.highlights.end(); ++h)
+        if (h->square == square) {
+            if (h->colour == colour)
+                d.highlights.erase(h);
+            else
+                h->colour = colour;
+            return d;
+        }
+    d.highlights.push_back({square, colour});
+    return d;
+}
+
+Diagram flipped_view(Diagram d) {
+    d.flipped = 1 - d.flipped;
+    return d;
 }

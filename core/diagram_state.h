@@ -17,13 +17,13 @@ struct DiagramState : Diagram {
 
 extern DiagramState diagram;
 
-// Fills the board with the opening array for the current orientation; arrows stay, no repaint.
+// Fills the board with the opening array; arrows stay, no repaint.
 void set_start_position();
 void reset_to_start_position();
 void clear_board();
 void set_typical_position();
-// Turns board and arrows by 180 degrees and toggles the orientation.
+// Shows the board from the other side; the pieces and marks stay on their squares.
 void flip_board();
 
-// Every square gets its empty code; nothing else changes.
+// Every square empty; nothing else changes.
 void empty_all_squares();

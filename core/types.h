@@ -1,8 +1,9 @@
-// The values a diagram is made of: square codes, piece kinds, arrows and the settings' enums.
+// The values a diagram is made of: chess squares, piece kinds, sides, mark colours and the
+// settings' enums.
 #pragma once
 
-#include <array>
-
+// Square codes are the screen's, the picture's and the web page's way of naming a kind on a
+// square of a given colour; the document itself holds kinds by chess square.
 using SquareCode = int;
 
 enum PieceKind {
@@ -18,9 +19,11 @@ enum PieceKind {
     BLACK_BISHOP,
     BLACK_KNIGHT,
     BLACK_PAWN,
+    // The two marks take a whole square, as a piece does.
     DOT,
     CROSS
 };
+constexpr int NO_KIND = 0; // an empty square
 
 constexpr SquareCode EMPTY_LIGHT = 1;
 constexpr SquareCode EMPTY_DARK = 2;
@@ -32,27 +35,35 @@ constexpr int MAX_DRAWN_ARROWS = 31;
 // The palette chooses light-square codes: odd, from EMPTY_LIGHT to the cross's 29.
 constexpr SquareCode MAX_PALETTE_CODE = 2 * CROSS + 1;
 
+// Chess square index = file + 8 * (rank - 1), file 0 = a: a1 = 0, h1 = 7, a8 = 56.
+constexpr int square_at(int file, int rank) {
+    return file + 8 * (rank - 1);
+}
+constexpr int file_of(int square) {
+    return square % 8;
+}
+constexpr int rank_of(int square) {
+    return square / 8 + 1;
+}
+constexpr int NO_SQUARE = -1;
+constexpr bool is_square(int square) {
+    return square >= 0 && square < 64;
+}
+
+// Whose move it is, for the rules and the document alike; a document may know none.
+enum Side { WHITE = 0, BLACK = 1, NO_SIDE = 2 };
+
+// The colours of marks: the four of PGN's "%cal" and "%csl" comments, and the arrow of the
+// monochrome picture, which stays the arrows' default.
+enum class MarkColour { DEFAULT = 0, GREEN, RED, YELLOW, BLUE };
+constexpr int MARK_COLOUR_COUNT = 5;
+// The letters of the comments and of the renderer, index = MarkColour; none for the default.
+constexpr const char MARK_COLOUR_LETTERS[MARK_COLOUR_COUNT + 1] = " GRYB";
+
 enum PictureSize { SMALL = 0, MEDIUM = 1, LARGE = 2 };
+constexpr int PICTURE_SIZE_COUNT = 3;
 // The words the diagram and preferences files use for the sizes, index = PictureSize.
-constexpr const char* const PICTURE_SIZE_WORDS[3] = {"SMALL", "MEDIUM", "LARGE"};
+constexpr const char* const PICTURE_SIZE_WORDS[PICTURE_SIZE_COUNT] = {"SMALL", "MEDIUM", "LARGE"};
 enum CoordinatesMode { NO = 0, YES = 1, ASK = 2 };
 enum EditMode { PIECES = 0, ARROW_START = 1, ARROW_END = 2 };
 enum SaveFormat { BMP = 0, HTM = 1, BOTH = 2 };
-// Whose move it is in the diagram; NO_SIDE shows nothing.
-enum SideToMove { NO_SIDE = 0, WHITE_TO_MOVE = 1, BLACK_TO_MOVE = 2 };
-
-// The board as seen on screen: index = view row + 8 * view column.
-using Board = std::array<SquareCode, 64>;
-
-// Start and end point in board-view pixels, y growing downwards.
-struct Arrow {
-    int x1, y1, x2, y2;
-};
-inline bool operator==(const Arrow& a, const Arrow& b) {
-    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-}
-inline bool operator!=(const Arrow& a, const Arrow& b) {
-    return !(a == b);
-}
-
-using ArrowList = std::array<Arrow, MAX_ARROWS>;

@@ -8,11 +8,26 @@
 
 #include <cstring>
 
+namespace {
+
+// The formats of the Parts draw only the coordinates flag of the options.
+std::string zar_output(const Diagram& d, const RenderOptions& o) {
+    return diagram_file_text(d, o.show_coordinates);
+}
+std::string bmp_output(const Diagram& d, const RenderOptions& o) {
+    return picture_bytes(d, o.show_coordinates);
+}
+std::string htm_output(const Diagram& d, const RenderOptions& o) {
+    return web_page_text(d, o.show_coordinates);
+}
+
+} // namespace
+
 const std::vector<OutputFormat> OUTPUT_FORMATS = {
-    {"zar", "the diagram file", diagram_file_text, false, &diagram_path},
-    {"bmp", "the black-and-white picture", picture_bytes, false, &picture_path},
-    {"htm", "the colour web page", web_page_text, true, &web_page_path},
-    // File/Export's formats, which no save writes; size and style from export_settings.
+    {"zar", "the diagram file", zar_output, false, &diagram_path},
+    {"bmp", "the black-and-white picture", bmp_output, false, &picture_path},
+    {"htm", "the colour web page", htm_output, true, &web_page_path},
+    // File/Export's formats, which no save writes.
     {"svg", "the vector drawing (SVG), --pt points square", svg_output, false, &svg_path},
     {"pdf", "a PDF page of the vector drawing, --pt points square", pdf_output, false, &pdf_path},
     {"png", "the colour picture (PNG), --px pixels square", png_output, false, &png_path},
@@ -43,8 +58,8 @@ const OutputFormat* output_format(const std::string& extension) {
 }
 
 bool write_output(const OutputFormat& format, const std::string& path, const Diagram& diagram,
-                  int show_coordinates, int* error) {
-    return write_file_whole(path, format.bytes(diagram, show_coordinates), error);
+                  const RenderOptions& options, int* error) {
+    return write_file_whole(path, format.bytes(diagram, options), error);
 }
 
 std::vector<const OutputFormat*> save_formats(int save_format) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/diagram.h"
+#include "core/render_options.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ struct OutputFormat {
     const char* extension; // of the file; the renderer's option is "--" + extension
     const char* label;     // what the file is, for the renderer's help
     // The file's bytes; may use the picture canvas as scratch.
-    std::string (*bytes)(const Diagram& diagram, int show_coordinates);
+    std::string (*bytes)(const Diagram& diagram, const RenderOptions& options);
     bool needs_image_set; // refers to the image set in a "gifs" folder beside it
     // Where a save writes it, built by build_output_paths; nullptr for a format that only the
     // renderer writes (no choice of the save dialog names it).
@@ -27,7 +28,7 @@ const OutputFormat* output_format(const std::string& extension);
 // Writes the format's bytes to path whole or not at all; false when the file could not be
 // written, with its errno in *error when that is given. Reports nothing.
 bool write_output(const OutputFormat& format, const std::string& path, const Diagram& diagram,
-                  int show_coordinates, int* error = nullptr);
+                  const RenderOptions& options, int* error = nullptr);
 
 // The formats the save dialog's choice (BMP, HTM or BOTH) writes, in table order.
 std::vector<const OutputFormat*> save_formats(int save_format);

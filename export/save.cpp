@@ -173,8 +173,8 @@ bool write_into(const std::string& folder, int show_coordinates) {
         fill_image_set_into(data_path("gifs"), folder + separator + "gifs", Messages::EDITOR,
                             pending_save_failures);
     for (const OutputFormat* format : save_formats(diagram.save_format))
-        if (format->save_path &&
-            !write_output(*format, *format->save_path, diagram, show_coordinates))
+        if (format->save_path && !write_output(*format, *format->save_path, diagram,
+                                               with_coordinates(RenderOptions{}, show_coordinates)))
             pending_save_failures.note(couldnt_create_message(*format->save_path), false);
     const bool written = pending_save_failures.count == 0;
     report_save_failures();

@@ -43,10 +43,10 @@ constexpr int IMAGE_SQUARE_SIDES[3] = {30, 42, 56};
 // The side to move as a disc in one extra cell beside the mover's first rank, a third of a
 // square across as the other outputs draw it: white with a black edge for White, black for
 // Black.
-std::string side_cell(SideToMove side, PictureSize size) {
+std::string side_cell(Side side, PictureSize size) {
     const int across = (IMAGE_SQUARE_SIDES[size] + 1) / 3;
     const int edge = across < 18 ? 1 : 2; // a twelfth of it, at least a pixel
-    const bool white = side == WHITE_TO_MOVE;
+    const bool white = side == WHITE;
     return std::string("    <TD TITLE='") + (white ? "White" : "Black") +
            " to move'>&nbsp;<SPAN STYLE='display:inline-block;box-sizing:border-box;width:" +
            std::to_string(across) + "px;height:" + std::to_string(across) +
@@ -57,7 +57,7 @@ std::string side_cell(SideToMove side, PictureSize size) {
 
 // The board row (0 = top) beside which the side-to-move cell stands.
 int side_row(const Diagram& d) {
-    const bool mover_at_top = (d.side_to_move == BLACK_TO_MOVE) != (d.flipped != 0);
+    const bool mover_at_top = (d.side_to_move == BLACK) != (d.flipped != 0);
     return mover_at_top ? 0 : 7;
 }
 
@@ -85,13 +85,12 @@ std::string web_page_text(const Diagram& d, int show_coordinates) {
             int r = 7 - j;
             std::string colour =
                 is_light(i, r) ? light_colour(d.theme_index) : dark_colour(d.theme_index);
-            const char* stem = IMAGE_STEMS[kind_of(d.board[square_index(i, r)])];
+            const char* stem = IMAGE_STEMS[kind_of(code_at_view(d, i, r))];
             page.line("    <TD BGCOLOR='" + colour + "'><IMG SRC='gifs/" + stem + size +
                       ".gif'></TD>");
         }
         page.line(image_cell(std::string("right") + size));
-        if ((d.side_to_move == WHITE_TO_MOVE || d.side_to_move == BLACK_TO_MOVE) &&
-            j == side_row(d))
+        if ((d.side_to_move == WHITE || d.side_to_move == BLACK) && j == side_row(d))
             page.line(side_cell(d.side_to_move, d.picture_size));
         page.line("</TR>");
     }

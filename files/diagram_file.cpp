@@ -1,11 +1,14 @@
 #include "files/diagram_file.h"
 
 #include "core/about.h"
+#include "core/arrow_shape.h"
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
 #include "core/input_file.h"
 #include "core/output_file.h"
 #include "core/window_link.h"
+#include "files/diagram_position.h"
+#include "files/fen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +40,7 @@ constexpr PieceList LISTS[3] = {
 
 // The optional line after the arrows, written only when a side to move is shown.
 constexpr const char SIDE_LABEL[] = "Side to move:";
-const char* const SIDE_WORDS[3] = {"", "White", "Black"}; // index = SideToMove
+const char* const SIDE_WORDS[2] = {"White", "Black"}; // index = Side
 
 // Arrow coordinates far outside the board would overflow the flip formula; any value beyond
 // this bound is already far off the view, so clamping changes nothing a user can see.
@@ -49,11 +52,32 @@ std::string labelled(const char* label, const std::string& value) {
     return line + value + EOL;
 }
 
+// The optional lines after "End of File", which older readers pass over: the colours of the
+// arrows above, the arrows the list above cannot hold, the highlighted squares and what a FEN
+// brought beyond the placement and the side shown. Each is written only when it says something.
+constexpr const char COLOURS_LABEL[] = "Arrow colours:";
+constexpr const char MORE_ARROWS_LABEL[] = "More arrows:";
+constexpr const char HIGHLIGHTS_LABEL[] = "Highlights:";
+constexpr const char POSITION_LABEL[] = "Position:";
+
+char colour_letter(MarkColour colour) {
+    return colour == MarkColour::DEFAULT ? '-' : MARK_COLOUR_LETTERS[static_cast<int>(colour)];
+}
+
+// Whether today's arrow list holds the arrow: one with a file's own points, or one the
+// editor can draw.
+bool listed(const Arrow& a) {
+    return a.points ||
+           (is_square(a.from) && is_square(a.to) &&
+            arrow_shape(file_of(a.to) - file_of(a.from), rank_of(a.to) - rank_of(a.from), 1).kind !=
+                ArrowShape::NONE);
+}
+
 std::string list_line(const Diagram& d, const PieceList& list) {
     std::string items;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) {
-            int kind = kind_of(d.board[square_index(c, r)]);
+            int kind = kind_at_view(d, c, r);
             if (kind < list.first_kind || kind > list.last_kind) continue;
             char item[8];
             std::snprintf(item, sizeof item, "%c%c%d ", KIND_LETTERS[kind],
@@ -74,15 +98,47 @@ std::string diagram_file_text(const Diagram& d, int show_coordinates) {
     text += labelled("Colour theme:", std::to_string(d.theme_index));
     for (const PieceList& list : LISTS)
         text += std::string(list.heading) + EOL + list_line(d, list);
-    text += labelled("Arrows:", std::to_string(d.arrow_count));
-    for (int i = 0; i < d.arrow_count; ++i) {
-        const Arrow& a = d.arrows[i];
+    std::string lines, colours, more;
+    int count = 0;
+    bool coloured = false;
+    for (const Arrow& a : d.arrows) {
+        if (count + 1 > MAX_ARROWS) break;
+        std::string item(1, colour_letter(a.colour));
+        if (!listed(a)) {
+            if (!is_square(a.from) || !is_square(a.to)) continue;
+            more += item + square_name(a.from) + square_name(a.to) + " ";
+            continue;
+        }
+        const ArrowPoints p = arrow_view_points(a, d.flipped);
         char line[64];
-        std::snprintf(line, sizeof line, "%d %d %d %d", a.x1, a.y1, a.x2, a.y2);
-        text += std::string(line) + EOL;
+        std::snprintf(line, sizeof line, "%d %d %d %d", p.x1, p.y1, p.x2, p.y2);
+        lines += std::string(line) + EOL;
+        colours += item + " ";
+        coloured = coloured || a.colour != MarkColour::DEFAULT;
+        ++count;
     }
-    if (d.side_to_move != NO_SIDE) text += labelled(SIDE_LABEL, SIDE_WORDS[d.side_to_move]);
+    text += labelled("Arrows:", std::to_string(count)) + lines;
+    if (d.side_to_move == WHITE || d.side_to_move == BLACK)
+        text += labelled(SIDE_LABEL, SIDE_WORDS[d.side_to_move]);
     text += std::string("End of File") + EOL;
+    if (coloured) text += labelled(COLOURS_LABEL, colours);
+    if (!more.empty()) text += labelled(MORE_ARROWS_LABEL, more);
+    if (!d.highlights.empty()) {
+        std::string items;
+        for (const Highlight& h : d.highlights)
+            items += std::string(1, colour_letter(h.colour)) + square_name(h.square) + " ";
+        text += labelled(HIGHLIGHTS_LABEL, items);
+    }
+    if (d.fen.known) {
+        // The state as it is kept, whatever the board now allows.
+        chess::Position state;
+        state.side = d.fen.side == BLACK ? BLACK : WHITE;
+        state.castling = d.fen.castling;
+        state.en_passant = d.fen.en_passant;
+        state.halfmove_clock = d.fen.halfmove_clock;
+        state.fullmove_number = d.fen.fullmove_number;
+        text += labelled(POSITION_LABEL, fen_fields(state));
+    }
     return text;
 }
 
@@ -166,8 +222,7 @@ int read_list(const std::string& line, const PieceList& list, Diagram& d) {
             ++skipped;
             continue;
         }
-        int c = view_column(file, d.flipped), r = view_row(rank, d.flipped);
-        d.board[square_index(c, r)] = code_for(kind, c, r);
+        d.squares[square_at(file, rank)] = kind;
     }
     return skipped;
 }
@@ -197,7 +252,6 @@ void read_arrows(TextReader& in, DiagramFileReading& reading) {
         count = MAX_ARROWS;
     }
     Diagram& d = reading.diagram;
-    int stored = 0;
     for (int i = 0; i < count; ++i) {
         long v[4];
         bool complete = true;
@@ -210,21 +264,105 @@ void read_arrows(TextReader& in, DiagramFileReading& reading) {
                                      std::to_string(count) + " is incomplete; it and any after it");
             break;
         }
-        d.arrows[stored++] = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+        d.arrows.push_back(
+            arrow_of_view_points({int(v[0]), int(v[1]), int(v[2]), int(v[3])}, d.flipped));
     }
-    d.arrow_count = stored;
+}
+
+// The value of the first line after `from` that begins with the label, up to its line end;
+// false when there is none.
+bool labelled_value(const std::string& text, std::string::size_type from, const char* label,
+                    std::string& value) {
+    for (std::string::size_type at = text.find(label, from); at != std::string::npos;
+         at = text.find(label, at + 1)) {
+        if ((at > 0 && text[at - 1] != '\n') || at + VALUE_COLUMN > text.size()) continue;
+        const std::string::size_type end = text.find_first_of("\r\n", at + VALUE_COLUMN);
+        value = text.substr(at + VALUE_COLUMN,
+                            end == std::string::npos ? std::string::npos : end - at - VALUE_COLUMN);
+        return true;
+    }
+    return false;
 }
 
 // The side to move from its line after the arrows; NO_SIDE when the file has none.
-SideToMove read_side_to_move(const std::string& text, std::string::size_type from) {
-    for (std::string::size_type at = text.find(SIDE_LABEL, from); at != std::string::npos;
-         at = text.find(SIDE_LABEL, at + 1)) {
-        if ((at > 0 && text[at - 1] != '\n') || at + VALUE_COLUMN > text.size()) continue;
-        const std::string value = text.substr(at + VALUE_COLUMN, 5);
-        for (int side = WHITE_TO_MOVE; side <= BLACK_TO_MOVE; ++side)
-            if (value == SIDE_WORDS[side]) return static_cast<SideToMove>(side);
+Side read_side_to_move(const std::string& text, std::string::size_type from) {
+    std::string value;
+    for (std::string::size_type at = from; labelled_value(text, at, SIDE_LABEL, value);) {
+        for (int side = WHITE; side <= BLACK; ++side)
+            if (value.compare(0, 5, SIDE_WORDS[side]) == 0) return static_cast<Side>(side);
+        at = text.find(SIDE_LABEL, at) + 1;
     }
     return NO_SIDE;
+}
+
+// Blank-separated items of a value.
+std::vector<std::string> items_of(const std::string& value) {
+    std::vector<std::string> items;
+    std::string::size_type at = 0;
+    while ((at = value.find_first_not_of(" \t", at)) != std::string::npos) {
+        const std::string::size_type end = value.find_first_of(" \t", at);
+        items.push_back(value.substr(at, end == std::string::npos ? end : end - at));
+        at = end;
+    }
+    return items;
+}
+
+int square_of_name(const std::string& text, std::string::size_type at) {
+    if (text.size() < at + 2) return NO_SQUARE;
+    const int file = text[at] - 'a', rank = text[at + 1] - '0';
+    return on_board(file, rank - 1) ? square_at(file, rank) : NO_SQUARE;
+}
+
+// The optional lines after "End of File"; what cannot be read is noted and left out.
+void read_marks(const std::string& text, std::string::size_type from, DiagramFileReading& reading) {
+    Diagram& d = reading.diagram;
+    std::string value;
+    if (labelled_value(text, from, COLOURS_LABEL, value)) {
+        const std::vector<std::string> items = items_of(value);
+        for (std::size_t i = 0; i < items.size() && i < d.arrows.size(); ++i)
+            d.arrows[i].colour = mark_colour_of_letter(items[i][0]);
+    }
+    int unread = 0;
+    if (labelled_value(text, from, MORE_ARROWS_LABEL, value))
+        for (const std::string& item : items_of(value)) {
+            Arrow a;
+            a.colour = mark_colour_of_letter(item[0]);
+            a.from = item.size() == 5 ? square_of_name(item, 1) : NO_SQUARE;
+            a.to = item.size() == 5 ? square_of_name(item, 3) : NO_SQUARE;
+            if (!is_square(a.from) || !is_square(a.to) || a.from == a.to ||
+                d.arrows.size() >= std::size_t(MAX_ARROWS))
+                ++unread;
+            else
+                d.arrows.push_back(a);
+        }
+    if (labelled_value(text, from, HIGHLIGHTS_LABEL, value))
+        for (const std::string& item : items_of(value)) {
+            const MarkColour colour = mark_colour_of_letter(item[0]);
+            const int square = item.size() == 3 ? square_of_name(item, 1) : NO_SQUARE;
+            if (!is_square(square) || colour == MarkColour::DEFAULT)
+                ++unread;
+            else if (highlight_at(d, square) != colour)
+                d = toggled_highlight(d, square, colour);
+        }
+    if (unread) reading.unread.push_back(std::to_string(unread) + " marks after End of File");
+    if (labelled_value(text, from, POSITION_LABEL, value)) {
+        const FenReading fen = read_fen("8/8/8/8/8/8/8/8 " + value);
+        if (!fen.ok || fen.side == NO_SIDE) {
+            reading.unread.push_back("the position line");
+            return;
+        }
+        static constexpr const char CASTLING_LETTERS[] = "KQkq";
+        d.fen.known = true;
+        d.fen.side = fen.side;
+        d.fen.castling = 0;
+        for (char c : fen.castling)
+            if (const char* letter = c ? std::strchr(CASTLING_LETTERS, c) : nullptr)
+                d.fen.castling |= 1 << (letter - CASTLING_LETTERS);
+        d.fen.en_passant =
+            fen.en_passant.size() == 2 ? square_of_name(fen.en_passant, 0) : NO_SQUARE;
+        d.fen.halfmove_clock = fen.halfmove_clock;
+        d.fen.fullmove_number = fen.fullmove_number;
+    }
 }
 
 std::string ends_before(const char* label) {
@@ -249,16 +387,20 @@ std::string ends_before(const char* label) {
  *   Arrows:             N                   then N lines "x1 y1 x2 y2" in board-view pixels
  *   Side to move:       White|Black         only when a side is shown; older readers skip it
  *   End of File                             not read
+ *   Arrow colours:      G - R               optional, as below: a letter for each arrow above
+ *   More arrows:        Gb1e5               arrows of no line, diagonal or knight jump
+ *   Highlights:         Gd4 Rf7             highlighted squares
+ *   Position:           b Qkq e3 5 40       the rest of the FEN the position came from
  *
- * Squares are named as on the chessboard; the reader turns them into view positions for the
- * orientation just read. Nothing in the file is trusted: a missing line ends the reading with
- * what was read so far, items off the board or of another list are ignored, a theme outside
- * 0..7 reads as theme 0, and at most 32 complete arrow records are taken.
+ * Squares are named as on the chessboard. Arrow points are board-view pixels of the
+ * orientation just read; the reader takes the squares the picture reads them as. Nothing in the
+ * file is trusted: a missing line ends the reading with what was read so far, items off the board
+ * or of another list are ignored, a theme outside 0..7 reads as theme 0, and at most 32 complete
+ * arrow records are taken.
  */
 DiagramFileReading read_diagram_text(const std::string& text) {
     DiagramFileReading reading;
     Diagram& d = reading.diagram;
-    d.board = empty_board();
     TextReader in(text);
     std::string line;
 
@@ -310,15 +452,17 @@ DiagramFileReading read_diagram_text(const std::string& text) {
     const std::string::size_type arrows_at = in.at();
     read_arrows(in, reading);
     d.side_to_move = read_side_to_move(text, arrows_at);
+    read_marks(text, arrows_at, reading);
     return reading;
 }
 
 void apply_diagram_reading(const DiagramFileReading& reading, Diagram& d) {
     const Diagram& r = reading.diagram;
-    d.board = r.board;
+    d.squares = r.squares;
     d.arrows = r.arrows;
-    d.arrow_count = r.arrow_count;
+    d.highlights = r.highlights;
     d.side_to_move = r.side_to_move;
+    d.fen = r.fen;
     if (reading.settings_read >= 1) d.flipped = r.flipped;
     if (reading.settings_read >= 2) d.show_coordinates = r.show_coordinates;
     if (reading.settings_read >= 3) d.picture_size = r.picture_size;

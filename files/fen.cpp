@@ -154,7 +154,7 @@ FenReading read_fen(const std::string& text) {
         std::string error = check_field(static_cast<int>(n + 1), fields[n].text);
         if (!error.empty()) return failure(fields[n].at, error);
     }
-    if (fields.size() > 1) reading.side = fields[1].text == "w" ? WHITE_TO_MOVE : BLACK_TO_MOVE;
+    if (fields.size() > 1) reading.side = fields[1].text == "w" ? WHITE : BLACK;
     if (fields.size() > 2) reading.castling = fields[2].text;
     if (fields.size() > 3) reading.en_passant = fields[3].text;
     if (fields.size() > 4) reading.halfmove_clock = std::stoi(fields[4].text);
@@ -162,26 +162,12 @@ FenReading read_fen(const std::string& text) {
     return reading;
 }
 
-Board board_of_chess_squares(const ChessSquares& kinds, int flipped) {
-    Board board = empty_board();
-    for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 0; file < 8; ++file) {
-            int kind = kinds[file + 8 * (rank - 1)];
-            if (!kind) continue;
-            int c = view_column(file, flipped), r = view_row(rank, flipped);
-            board[square_index(c, r)] = code_for(kind, c, r);
-        }
-    return board;
-}
-
-std::string fen_placement(const Board& board, int flipped) {
+std::string fen_placement(const Squares& squares) {
     std::string fen;
     for (int rank = 8; rank >= 1; --rank) {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
-            int c = view_column(file, flipped);
-            int r = view_row(rank, flipped);
-            int kind = kind_of(board[square_index(c, r)]);
+            const int kind = squares[square_at(file, rank)];
             if (kind >= WHITE_KING && kind <= BLACK_PAWN) {
                 if (empty) fen += static_cast<char>('0' + empty);
                 empty = 0;

@@ -108,10 +108,42 @@ chess::Position PgnGame::position_after(int ply) const {
     return position;
 }
 
+chess::Position PgnGame::shown_position(int ply) const {
+    return ::shown_position(position_after(ply));
+}
+
+chess::Position shown_position(chess::Position position) {
+    bool capture = false;
+    if (position.en_passant != chess::NO_SQUARE) {
+        chess::MoveList moves;
+        chess::legal_moves(position, moves);
+        for (const chess::Move& m : moves)
+            capture |= m.to == position.en_passant &&
+                       chess::type_of(position.squares[m.from]) == WHITE_PAWN;
+    }
+    if (!capture) position.en_passant = chess::NO_SQUARE;
+    return position;
+}
+
 std::vector<PgnArrow> PgnGame::arrows_at(int ply) const {
     std::vector<PgnArrow> found;
     for (const PgnArrow& arrow : arrows)
         if (arrow.ply == ply) found.push_back(arrow);
+    return found;
+}
+
+std::vector<PgnSquare> PgnGame::squares_at(int ply) const {
+    std::vector<PgnSquare> found;
+    for (const PgnSquare& s : squares) {
+        if (s.ply != ply) continue;
+        bool repeated = false;
+        for (PgnSquare& earlier : found)
+            if (earlier.square == s.square) {
+                earlier.colour = s.colour;
+                repeated = true;
+            }
+        if (!repeated) found.push_back(s);
+    }
     return found;
 }
 
@@ -185,8 +217,8 @@ void PgnReader::read_symbol(std::string& symbol) {
     }
 }
 
-// A "[#]" diagram mark or a "[%cal ...]" arrow list, for the position after the moves so far;
-// true for a diagram mark.
+// A "[#]" diagram mark, a "[%cal ...]" arrow list or a "[%csl ...]" square list, for the position
+// after the moves so far; true for a diagram mark.
 bool PgnReader::note_comment_command(const std::string& command, PgnGame& game) {
     const std::size_t i = command.find_first_not_of(" \t\r\n");
     if (i == std::string::npos) return false;
@@ -198,9 +230,16 @@ bool PgnReader::note_comment_command(const std::string& command, PgnGame& game) 
         }
         return true;
     }
-    if (command.compare(i, 4, "%cal") != 0) return false;
+    const bool arrows = command.compare(i, 4, "%cal") == 0;
+    if (!arrows && command.compare(i, 4, "%csl") != 0) return false;
     int count = 0;
-    for (auto it = game.arrows.rbegin(); it != game.arrows.rend() && it->ply == ply; ++it) ++count;
+    if (arrows)
+        for (auto it = game.arrows.rbegin(); it != game.arrows.rend() && it->ply == ply; ++it)
+            ++count;
+    else
+        for (auto it = game.squares.rbegin(); it != game.squares.rend() && it->ply == ply; ++it)
+            ++count;
+    const std::size_t length = arrows ? 4 : 2; // squares after the colour letter
     std::size_t p = i + 4;
     while (p < command.size()) {
         const std::size_t start = command.find_first_not_of(" ,\t\r\n", p);
@@ -208,17 +247,26 @@ bool PgnReader::note_comment_command(const std::string& command, PgnGame& game) 
         std::size_t stop = command.find_first_of(" ,\t\r\n", start);
         if (stop == std::string::npos) stop = command.size();
         const std::string item = command.substr(start, stop - start);
-        // "Ge2e4": a colour letter and two squares; the colour is not kept.
-        const char* squares = item.size() == 5 && std::isalpha(static_cast<unsigned char>(item[0]))
-                                  ? item.c_str() + 1
-                              : item.size() == 4 ? item.c_str()
-                                                 : nullptr;
-        if (squares && is_square(squares) && is_square(squares + 2) && count < MAX_ARROWS_PER_PLY &&
-            square_of(squares) != square_of(squares + 2)) {
-            game.arrows.push_back({ply, square_of(squares), square_of(squares + 2)});
+        p = stop;
+        // "Ge2e4" or "Gd4": a colour letter and the squares; an arrow may leave the letter out,
+        // and one of a letter that names no colour is kept in the default colour.
+        const MarkColour colour = mark_colour_of_letter(item.empty() ? ' ' : item[0]);
+        const char* squares =
+            item.size() == length + 1 && std::isalpha(static_cast<unsigned char>(item[0]))
+                ? item.c_str() + 1
+            : arrows && item.size() == length ? item.c_str()
+                                              : nullptr;
+        if (!squares || !is_square(squares)) continue;
+        if (arrows) {
+            if (is_square(squares + 2) && count < MAX_ARROWS_PER_PLY &&
+                square_of(squares) != square_of(squares + 2)) {
+                game.arrows.push_back({ply, square_of(squares), square_of(squares + 2), colour});
+                ++count;
+            }
+        } else if (count < 64 && colour != MarkColour::DEFAULT) {
+            game.squares.push_back({ply, square_of(squares), colour});
             ++count;
         }
-        p = stop;
     }
     return false;
 }
@@ -262,6 +310,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     game.diagram_plies.clear();
     game.diagram_captions.clear();
     game.arrows.clear();
+    game.squares.clear();
     game.result = "*";
     game.number = ++games_;
     chess::Position position;

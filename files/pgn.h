@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/chess.h"
+#include "core/diagram.h"
 
 #include <cstdint>
 #include <deque>
@@ -12,10 +13,17 @@
 #include <utility>
 #include <vector>
 
-// An arrow of a "[%cal Ge2e4,Rd7d5]" comment, between chess squares; its colour is not kept.
+// An arrow of a "[%cal Ge2e4,Rd7d5]" comment, between chess squares.
 struct PgnArrow {
     int ply;      // the position it stands with: after this many half-moves
     int from, to; // chess squares
+    MarkColour colour;
+};
+// A square of a "[%csl Gd4,Rf7]" comment.
+struct PgnSquare {
+    int ply;
+    int square;
+    MarkColour colour;
 };
 
 struct PgnGame {
@@ -28,6 +36,7 @@ struct PgnGame {
     // (empty when the comment holds only the mark).
     std::vector<std::string> diagram_captions;
     std::vector<PgnArrow> arrows;
+    std::vector<PgnSquare> squares;
     std::string result = "*";
     std::string error; // empty when the whole game was read
 
@@ -36,8 +45,12 @@ struct PgnGame {
     int plies() const { return static_cast<int>(moves.size()); }
     // The position after the first `ply` half-moves (0 = the start), clamped to the game.
     chess::Position position_after(int ply) const;
+    // The same as a diagram shows it (see shown_position below).
+    chess::Position shown_position(int ply) const;
     // The arrows of the comments that stand with the position after `ply` half-moves.
     std::vector<PgnArrow> arrows_at(int ply) const;
+    // The squares of the comments that stand with that position, the last colour for each.
+    std::vector<PgnSquare> squares_at(int ply) const;
     // The SAN of every move after the first `ply` half-moves.
     std::vector<std::string> san_after(int ply) const;
     // The move number and "." or "..." of half-move `index` (0 = the first), as in "12..."
@@ -79,6 +92,10 @@ class PgnReader {
     bool pending_tag_ = false;
     std::string pending_name_, pending_value_;
 };
+
+// The position as a diagram shows it: the en passant square kept only when a pawn can take
+// there, as most programs write a game's positions.
+chess::Position shown_position(chess::Position position);
 
 // Reads game `number` (1 = the first) of a file, passing over the games before it without
 // their moves; false when the file holds fewer games.

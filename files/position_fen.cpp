@@ -22,7 +22,7 @@ PositionReading read_position_fen(const std::string& text) {
     for (int square = 0; square < 64; ++square)
         p.squares[square] = static_cast<std::int8_t>(fen.kinds[square]);
     reading.side_given = fen.side != NO_SIDE;
-    p.side = fen.side == BLACK_TO_MOVE ? chess::BLACK : chess::WHITE;
+    p.side = fen.side == BLACK ? BLACK : WHITE;
     if (fen.castling.empty()) {
         p.castling = chess::castling_from_placement(p);
     } else {
@@ -45,7 +45,7 @@ PositionReading read_position_fen(const std::string& text) {
 std::string write_position_fen(const chess::Position& p) {
     ChessSquares kinds{};
     for (int square = 0; square < 64; ++square) kinds[square] = p.squares[square];
-    std::string fen = fen_placement(board_of_chess_squares(kinds, 0), 0);
+    std::string fen = fen_placement(kinds);
     fen += p.side == chess::WHITE ? " w " : " b ";
     const std::size_t before = fen.size();
     for (int i = 0; i < 4; ++i)

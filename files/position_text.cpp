@@ -111,8 +111,9 @@ TextPosition read_position_text(const std::string& text) {
         return result;
     }
     result.ok = true;
-    result.position = game.position_after(game.plies());
+    result.position = game.shown_position(game.plies());
     result.side_given = true;
     result.arrows = game.arrows_at(game.plies());
+    result.squares = game.squares_at(game.plies());
     return result;
 }

@@ -14,7 +14,8 @@ struct TextPosition {
     chess::Position position;
     bool side_given = false;      // a FEN with its second field, or a game
     std::vector<PgnArrow> arrows; // those of the game's last comment
-    std::string error;            // why the text is no position, for the Attention box
+    std::vector<PgnSquare> squares;
+    std::string error; // why the text is no position, for the Attention box
 };
 
 TextPosition read_position_text(const std::string& text);

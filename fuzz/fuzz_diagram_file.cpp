@@ -2,7 +2,7 @@
 // cope with whatever it gave, and saving then reading again must give the same diagram with
 // nothing left unread.
 #include "core/board_geometry.h"
-#include "core/export_settings.h"
+#include "core/render_options.h"
 #include "export/outputs.h"
 #include "export/picture/picture.h"
 #include "export/vector/vector_files.h"
@@ -15,14 +15,15 @@
 namespace {
 
 void require_sound(const Diagram& d) {
-    fuzz::require(d.arrow_count >= 0 && d.arrow_count <= MAX_ARROWS, "arrow_count in 0..32");
+    fuzz::require(d.arrows.size() <= std::size_t(MAX_ARROWS), "at most 32 arrows");
+    fuzz::require(d.highlights.size() <= 64, "at most one highlight a square");
     fuzz::require(d.flipped == 0 || d.flipped == 1, "flipped is 0 or 1");
     fuzz::require(d.show_coordinates == 0 || d.show_coordinates == 1, "show_coordinates is 0 or 1");
     fuzz::require(d.picture_size >= SMALL && d.picture_size <= LARGE, "a picture size");
     fuzz::require(d.theme_index >= 0 && d.theme_index <= 7, "a theme in 0..7");
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            SquareCode code = d.board[square_index(c, r)];
+            SquareCode code = code_at_view(d, c, r);
             fuzz::require(code >= 1 && code <= MAX_SQUARE_CODE, "square codes in 1..30");
             fuzz::require((code % 2 == 1) == is_light(c, r), "a code keeps its square's parity");
         }
@@ -40,12 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The pictures are slow under the sanitizers; what the file can steer in them is the arrows
     // (pieces and markers always sit on the board), so only diagrams with arrows are drawn, the
     // PNG at its smallest side.
-    export_settings.png_pixels = MIN_VECTOR_SIDE;
+    RenderOptions options = with_coordinates(RenderOptions{}, opened.show_coordinates);
+    options.png_pixels = MIN_VECTOR_SIDE;
     for (const OutputFormat& format : OUTPUT_FORMATS) {
-        const bool picture = format.bytes == picture_bytes || format.bytes == svg_output ||
-                             format.bytes == pdf_output || format.bytes == png_output;
-        if (!picture || opened.arrow_count > 0)
-            fuzz::require(!format.bytes(opened, opened.show_coordinates).empty(), "some bytes");
+        const std::string extension = format.extension;
+        const bool picture = extension != "zar" && extension != "htm";
+        if (!picture || !opened.arrows.empty() || !opened.highlights.empty())
+            fuzz::require(!format.bytes(opened, options).empty(), "some bytes");
     }
 
     const DiagramFileReading again =

@@ -16,12 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int kind : reading.kinds)
         fuzz::require(kind >= 0 && kind <= BLACK_PAWN, "only pieces are read");
-    std::string printed[2];
-    for (int flipped = 0; flipped <= 1; ++flipped) {
-        printed[flipped] = fen_placement(board_of_chess_squares(reading.kinds, flipped), flipped);
-        const FenReading again = read_fen(printed[flipped]);
-        fuzz::require(again.ok && again.kinds == reading.kinds, "a printed FEN reads the same");
-    }
-    fuzz::require(printed[0] == printed[1], "the FEN is from White's side in both orientations");
+    const std::string printed = fen_placement(reading.kinds);
+    const FenReading again = read_fen(printed);
+    fuzz::require(again.ok && again.kinds == reading.kinds, "a printed FEN reads the same");
     return 0;
 }

@@ -16,7 +16,10 @@ namespace ui {
 
 namespace {
 
-// Record index of the pending arrow start, or -1 when none is pending.
+// The pending arrow start: its view square, which stays where it is on the screen when the
+// board turns, and the length of the arrow list when it was chosen (-1 when none is pending),
+// so that a list changed under it ends it.
+int pending_start_column = 0, pending_start_row = 0;
 int pending_start_index = -1;
 
 struct PaletteButton {
@@ -66,42 +69,41 @@ void mark_arrow_start(int x, int y) {
     gdk_gc_set_line_attributes(black_gc, 1, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
 }
 
+int arrow_count() {
+    return static_cast<int>(diagram.arrows.size());
+}
+
 void start_step(int c, int r) {
     diagram.edit_mode = ARROW_END;
-    pending_start_index = diagram.arrow_count;
-    Arrow& pending = diagram.arrows[diagram.arrow_count];
-    pending.x1 = square_centre_x(c);
-    pending.y1 = square_centre_y(r);
-    mark_arrow_start(pending.x1, pending.y1);
+    pending_start_index = arrow_count();
+    pending_start_column = c;
+    pending_start_row = r;
+    mark_arrow_start(square_centre_x(c), square_centre_y(r));
     set_board_cursor(GDK_PENCIL);
 }
 
 void end_step(int c, int r) {
-    int n = diagram.arrow_count;
+    const int n = arrow_count();
     if (n != pending_start_index || n >= MAX_ARROWS) {
         // The list changed under the pending start (a board command or an opened file):
         // that start is gone, so this click only ends the wait.
         enter_arrow_start();
         return;
     }
-    Arrow& pending = diagram.arrows[n];
-    pending.x2 = square_centre_x(c);
-    pending.y2 = square_centre_y(r);
-    for (int i = 0; i < n; ++i) {
-        if (diagram.arrows[i] == pending) {
-            std::copy(diagram.arrows.begin() + i + 1, diagram.arrows.begin() + n,
-                      diagram.arrows.begin() + i);
-            diagram.arrow_count = n - 1;
-            board_view_redraw(board_area);
-            enter_arrow_start();
-            return;
-        }
+    const Arrow arrow{view_square(pending_start_column, pending_start_row, diagram.flipped),
+                      view_square(c, r, diagram.flipped), MarkColour::DEFAULT, std::nullopt};
+    Diagram& d = diagram;
+    if (std::find(d.arrows.begin(), d.arrows.end(), arrow) != d.arrows.end()) {
+        d = toggled_arrow(d, arrow, MAX_ARROWS);
+        board_view_redraw(board_area);
+        enter_arrow_start();
+        return;
     }
+    const ArrowPoints p = arrow_view_points(arrow, diagram.flipped);
     int valid = 0;
-    draw_screen_arrow(black_gc, backing_pixmap, pending.x1, pending.y1, pending.x2, pending.y2,
-                      &valid);
+    draw_screen_arrow(black_gc, backing_pixmap, p.x1, p.y1, p.x2, p.y2, &valid);
     if (valid) {
-        diagram.arrow_count = n + 1;
+        d = toggled_arrow(d, arrow, MAX_ARROWS);
         enter_arrow_start();
     }
     // The repaint from the pixmap also takes the start mark off the screen.
@@ -138,7 +140,7 @@ void lift_piece() {
     drag.moving = true;
     // The press put the palette choice there or took the piece away: that is undone first.
     undo_change();
-    diagram.board[square_index(drag.c, drag.r)] = empty_code(drag.c, drag.r);
+    diagram.squares[view_square(drag.c, drag.r, diagram.flipped)] = NO_KIND;
     board_view_redraw(board_area);
     set_piece_cursor(code_for(drag.kind, drag.c, drag.r));
 }
@@ -146,7 +148,7 @@ void lift_piece() {
 void drop_piece(int x, int y) {
     if (on_screen_board(x, y)) {
         const int c = clicked_column(x), r = clicked_row(y);
-        diagram.board[square_index(c, r)] = code_for(drag.kind, c, r);
+        diagram.squares[view_square(c, r, diagram.flipped)] = drag.kind;
     }
     board_view_redraw(board_area);
     set_palette_cursor();
@@ -154,9 +156,10 @@ void drop_piece(int x, int y) {
 }
 
 void placement_step(int c, int r) {
-    SquareCode code = is_light(c, r) ? diagram.selected_code : diagram.selected_code + 1;
-    SquareCode& square = diagram.board[square_index(c, r)];
-    square = square == code ? empty_code(c, r) : code;
+    const SquareCode chosen = is_light(c, r) ? diagram.selected_code : diagram.selected_code + 1;
+    Diagram& d = diagram;
+    d = toggled_kind(d, view_square(c, r, diagram.flipped), kind_of(chosen));
+    const SquareCode square = code_at_view(diagram, c, r);
     if (square >= 1 && square <= MAX_SQUARE_CODE && square_images[square])
         gdk_draw_drawable(backing_pixmap, black_gc, square_images[square], 0, 0, screen_square_x(c),
                           screen_square_y(r), SCREEN_SQUARE_SIZE, SCREEN_SQUARE_SIZE);
@@ -164,6 +167,13 @@ void placement_step(int c, int r) {
 }
 
 } // namespace
+
+bool pending_arrow_start(int* c, int* r) {
+    if (diagram.edit_mode != ARROW_END) return false;
+    *c = pending_start_column;
+    *r = pending_start_row;
+    return true;
+}
 
 void set_palette_cursor() {
     SquareCode code = diagram.selected_code;
@@ -235,8 +245,7 @@ void drop_arrow_start() {
 }
 
 void drop_stale_arrow_start() {
-    if (diagram.edit_mode == ARROW_END && diagram.arrow_count != pending_start_index)
-        enter_arrow_start();
+    if (diagram.edit_mode == ARROW_END && arrow_count() != pending_start_index) enter_arrow_start();
 }
 
 gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
@@ -246,12 +255,12 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     if (!on_screen_board(x, y)) return FALSE;
     int c = clicked_column(x);
     int r = clicked_row(y);
-    if (diagram.edit_mode == ARROW_START && diagram.arrow_count < MAX_DRAWN_ARROWS) {
+    if (diagram.edit_mode == ARROW_START && arrow_count() < MAX_DRAWN_ARROWS) {
         start_step(c, r);
     } else if (diagram.edit_mode == ARROW_END) {
         end_step(c, r);
     } else {
-        const int kind = kind_of(diagram.board[square_index(c, r)]);
+        const int kind = kind_at_view(diagram, c, r);
         if (event->type == GDK_BUTTON_PRESS && event->button == 1 && kind != 0 && !drag.moving)
             drag = PieceDrag{true, false, c, r, kind, x, y};
         placement_step(c, r);

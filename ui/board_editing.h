@@ -19,6 +19,8 @@ gboolean on_board_button_press(GtkWidget* widget, GdkEventButton* event, gpointe
 // the board when let go beside it; one undoable step.
 gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer data);
 gboolean on_board_button_release(GtkWidget* widget, GdkEventButton* event, gpointer data);
+// The view square of the arrow start that waits for its end; false when none waits.
+bool pending_arrow_start(int* c, int* r);
 // Drops a pending arrow start, staying in arrow mode.
 void drop_arrow_start();
 // Drops an arrow start whose record a board command or an opened file has replaced.

@@ -71,10 +71,10 @@ constexpr int SIDE_MARK_BOTTOM_Y = 307;
 constexpr int SIDE_MARK_SIZE = 12;
 
 void draw_side_mark() {
-    if (diagram.side_to_move == NO_SIDE) return;
-    const bool mover_at_top = (diagram.side_to_move == BLACK_TO_MOVE) != (diagram.flipped != 0);
+    if (diagram.side_to_move != WHITE && diagram.side_to_move != BLACK) return;
+    const bool mover_at_top = (diagram.side_to_move == BLACK) != (diagram.flipped != 0);
     const int y = mover_at_top ? SIDE_MARK_TOP_Y : SIDE_MARK_BOTTOM_Y;
-    const bool white = diagram.side_to_move == WHITE_TO_MOVE;
+    const bool white = diagram.side_to_move == WHITE;
     gdk_draw_arc(backing_pixmap, white ? white_gc : black_gc, TRUE, SIDE_MARK_X, y, SIDE_MARK_SIZE,
                  SIDE_MARK_SIZE, 0, 360 * 64);
     if (white)
@@ -93,16 +93,18 @@ void board_view_redraw(GtkWidget* widget) {
                        height - LABEL_MARGIN_BELOW);
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            SquareCode code = diagram.board[square_index(c, r)];
+            SquareCode code = code_at_view(diagram, c, r);
             if (code >= 1 && code <= MAX_SQUARE_CODE)
                 copy_image(square_images[code], screen_square_x(c), screen_square_y(r),
                            SCREEN_SQUARE_SIZE);
         }
-    int count = std::clamp(diagram.arrow_count, 0, MAX_ARROWS);
-    for (int i = 0; i < count; ++i) {
-        const Arrow& a = diagram.arrows[i];
+    int count = 0;
+    for (const Arrow& a : diagram.arrows) {
+        if (count++ == MAX_ARROWS) break;
+        if (!a.points && (!is_square(a.from) || !is_square(a.to))) continue;
+        const ArrowPoints p = arrow_view_points(a, diagram.flipped);
         int valid = 0;
-        draw_screen_arrow(black_gc, backing_pixmap, a.x1, a.y1, a.x2, a.y2, &valid);
+        draw_screen_arrow(black_gc, backing_pixmap, p.x1, p.y1, p.x2, p.y2, &valid);
     }
     for (int a = 0; a < 8; ++a) {
         copy_image(label_images[rank_label(a)], 0, screen_square_y(a) + RANK_LABEL_DY, LABEL_SIZE);

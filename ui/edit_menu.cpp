@@ -32,9 +32,10 @@ Diagram last_step; // the document as the last step left it
 
 void show_document(const Diagram& d) {
     const bool theme_changed = d.theme_index != diagram.theme_index;
-    diagram.board = d.board;
+    diagram.squares = d.squares;
     diagram.arrows = d.arrows;
-    diagram.arrow_count = d.arrow_count;
+    diagram.highlights = d.highlights;
+    diagram.fen = d.fen;
     diagram.flipped = d.flipped;
     diagram.theme_index = d.theme_index;
     diagram.side_to_move = d.side_to_move;
@@ -45,15 +46,11 @@ void show_document(const Diagram& d) {
         board_view_redraw(board_area);
 }
 
-SideToMove side_of_position(const chess::Position& p) {
-    return p.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE;
-}
-
 // Puts a position on the board as one undoable step.
-void replace_position(const chess::Position& p, SideToMove side,
-                      const std::vector<PgnArrow>& arrows) {
+void replace_position(const chess::Position& p, Side side, const std::vector<PgnArrow>& arrows,
+                      const std::vector<PgnSquare>& squares) {
     record_undo_step();
-    put_position_on_diagram(diagram, p, side, arrows);
+    put_position_on_diagram(diagram, p, side, arrows, squares);
     drop_arrow_start();
     board_view_redraw(board_area);
     record_undo_step();
@@ -73,15 +70,22 @@ struct SetUp {
     GtkWidget* entry;
     GtkWidget* error;
     GtkWidget* okay;
-    GtkWidget* sides[3]; // index = SideToMove
+    GtkWidget* sides[3]; // in the order of SIDE_CHOICES
 };
 
+// The radio buttons, left to right.
+constexpr Side SIDE_CHOICES[3] = {NO_SIDE, WHITE, BLACK};
 constexpr const char* SIDE_LABELS[3] = {"Not shown", "White", "Black"};
 
-SideToMove chosen_side(const SetUp& s) {
+int side_button(Side side) {
     for (int i = 0; i < 3; ++i)
-        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(s.sides[i])))
-            return static_cast<SideToMove>(i);
+        if (SIDE_CHOICES[i] == side) return i;
+    return 0;
+}
+
+Side chosen_side(const SetUp& s) {
+    for (int i = 0; i < 3; ++i)
+        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(s.sides[i]))) return SIDE_CHOICES[i];
     return NO_SIDE;
 }
 
@@ -89,7 +93,7 @@ void on_set_up_okay(GtkWidget*, gpointer data) {
     SetUp* s = static_cast<SetUp*>(data);
     const PositionReading reading = read_typed_position(gtk_entry_get_text(GTK_ENTRY(s->entry)));
     if (!reading.ok) return;
-    const SideToMove side = chosen_side(*s);
+    const Side side = chosen_side(*s);
     if (reading.position.squares == position_of_diagram(diagram).squares) {
         // The same pieces: only the side changes, and markers and arrows stay.
         record_undo_step();
@@ -97,7 +101,7 @@ void on_set_up_okay(GtkWidget*, gpointer data) {
         board_view_redraw(board_area);
         record_undo_step();
     } else {
-        replace_position(reading.position, side, {});
+        replace_position(reading.position, side, {}, {});
     }
     gtk_widget_destroy(s->window);
 }
@@ -119,9 +123,8 @@ void take_position_text(const std::string& text) {
         show_attention(pasted.error);
         return;
     }
-    replace_position(pasted.position,
-                     pasted.side_given ? side_of_position(pasted.position) : NO_SIDE,
-                     pasted.arrows);
+    replace_position(pasted.position, pasted.side_given ? pasted.position.side : NO_SIDE,
+                     pasted.arrows, pasted.squares);
 }
 
 void start_undo_history() {
@@ -167,7 +170,7 @@ void on_set_up_fen_changed(GtkWidget* entry, gpointer data) {
     gtk_widget_set_sensitive(s->okay, reading.ok);
     if (reading.ok && reading.side_given)
         gtk_toggle_button_set_active(
-            GTK_TOGGLE_BUTTON(s->sides[side_of_position(reading.position)]), TRUE);
+            GTK_TOGGLE_BUTTON(s->sides[side_button(reading.position.side)]), TRUE);
 }
 
 void show_set_up_position() {
@@ -200,7 +203,8 @@ void show_set_up_position() {
         group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(s->sides[i]));
         gtk_box_pack_start(GTK_BOX(row), s->sides[i], FALSE, FALSE, 0);
     }
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(s->sides[diagram.side_to_move]), TRUE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(s->sides[side_button(diagram.side_to_move)]),
+                                 TRUE);
 
     gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, TRUE, 0);
     GtkWidget* buttons = gtk_hbox_new(FALSE, 10);

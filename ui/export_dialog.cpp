@@ -156,7 +156,7 @@ bool write_export() {
     const std::string path = export_path();
     const OutputFormat* format = output_format(EXPORT_EXTENSIONS[export_settings.format]);
     const Diagram d = diagram;
-    if (!format || !write_output(*format, path, d, export_settings.show_coordinates)) {
+    if (!format || !write_output(*format, path, d, render_options(export_settings))) {
         show_attention(couldnt_create_message(path));
         return false;
     }
@@ -211,9 +211,8 @@ void show_export_dialog() {
 
 void copy_image() {
     const Diagram d = diagram;
-    const int coordinates = export_settings.show_coordinates;
-    ClipboardImage* image =
-        new ClipboardImage{copy_image_png(d, coordinates), svg_output(d, coordinates)};
+    const RenderOptions options = render_options(export_settings);
+    ClipboardImage* image = new ClipboardImage{copy_image_png(d, options), svg_output(d, options)};
     if (image->png.empty() || image->svg.empty()) {
         delete image;
         show_attention("ERROR: Couldnt make the image for the clipboard");

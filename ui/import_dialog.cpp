@@ -67,11 +67,10 @@ int chosen_ply(const Import& im) {
 
 // Puts the position after `ply` on the board (over the diagram as it was).
 void show_ply(Import& im, int ply) {
-    const chess::Position position = im.game.position_after(ply);
+    const chess::Position position = im.game.shown_position(ply);
     static_cast<Diagram&>(diagram) = im.before;
-    put_position_on_diagram(diagram, position,
-                            position.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE,
-                            im.game.arrows_at(ply));
+    put_position_on_diagram(diagram, position, position.side, im.game.arrows_at(ply),
+                            im.game.squares_at(ply));
     drop_arrow_start();
     board_view_redraw(board_area);
     std::string text = "The start position";

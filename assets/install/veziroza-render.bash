@@ -29,6 +29,7 @@ declare -gA _veziroza_render_values=(
     [--pt]=""
     [--style]="colour print"
     [--arrow]=""
+    [--square]=""
     [--dot]="@squares"
     [--cross]="@squares"
     [--formats]="zar bmp htm svg pdf png"

@@ -83,9 +83,9 @@ void record(int kind) {
 
 } // namespace
 
-void record_glyphs_of_board(const SquareCode board[64]) {
-    for (int i = 0; i < 64; ++i)
-        if (const int kind = kind_of(board[i])) std::call_once(recording[kind], record, kind);
+void record_glyphs_of_board(const Squares& squares) {
+    for (const int kind : squares)
+        if (kind >= WHITE_KING && kind <= CROSS) std::call_once(recording[kind], record, kind);
 }
 
 void draw_glyph(int kind, int x0, int y0) {

@@ -3,11 +3,11 @@
 // the drawer (glyphs.h), at a small part of its cost.
 #pragma once
 
-#include "core/types.h"
+#include "core/diagram.h"
 
 // Records the glyphs of the kinds on the board that are not recorded yet. It draws in the
 // canvas, so it runs before a picture is started.
-void record_glyphs_of_board(const SquareCode board[64]);
+void record_glyphs_of_board(const Squares& squares);
 // Draws the glyph of kind (WHITE_KING .. CROSS) with its square's origin at (x0, y0): laid from
 // its record, or by its drawer when it has none yet.
 void draw_glyph(int kind, int x0, int y0);

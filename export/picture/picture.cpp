@@ -94,21 +94,25 @@ void lay_empty_board(int side) {
                     static_cast<std::size_t>(side + 1));
 }
 
-void draw_pieces(const Board& board) {
+void draw_pieces(const Diagram& d) {
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            SquareCode code = board[r + 8 * c];
-            if (code >= 3 && code <= MAX_SQUARE_CODE)
-                draw_glyph((code - 1) / 2, square_origin_x(c), square_origin_y(r));
+            const int kind = kind_at_view(d, c, r);
+            if (kind >= WHITE_KING && kind <= CROSS)
+                draw_glyph(kind, square_origin_x(c), square_origin_y(r));
         }
 }
 
+// A picture of one ink holds no colour: every arrow is drawn as the picture's arrow, and the
+// highlights are left out.
 void draw_arrows(const Diagram& d) {
-    int count = d.arrow_count < MAX_ARROWS ? d.arrow_count : MAX_ARROWS;
-    for (int n = 0; n < count; ++n) {
-        const Arrow& a = d.arrows[n];
-        draw_picture_arrow(arrow_point_column(a.x1), arrow_point_row(a.y1),
-                           arrow_point_column(a.x2), arrow_point_row(a.y2));
+    int count = 0;
+    for (const Arrow& a : d.arrows) {
+        if (count++ == MAX_ARROWS) break;
+        if (!is_square(a.from) || !is_square(a.to)) continue;
+        draw_picture_arrow(
+            view_column(file_of(a.from), d.flipped), view_row(rank_of(a.from), d.flipped),
+            view_column(file_of(a.to), d.flipped), view_row(rank_of(a.to), d.flipped));
     }
 }
 
@@ -143,7 +147,7 @@ void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawin
     const int side = picture_side(show_coordinates);
     if (drawing == BoardDrawing::FROM_RECORDS) {
         // Both records draw in the canvas, so they are made before the picture is begun.
-        record_glyphs_of_board(d.board.data());
+        record_glyphs_of_board(d.squares);
         empty_board_columns();
         lay_empty_board(side);
     } else {
@@ -151,7 +155,7 @@ void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawin
         draw_frame();
         hatch_dark_squares();
     }
-    draw_pieces(d.board);
+    draw_pieces(d);
     draw_arrows(d);
     if (show_coordinates == 1) {
         shift_for_coordinates();

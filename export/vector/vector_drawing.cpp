@@ -112,8 +112,8 @@ void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
     const bool reuse = cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_PDF;
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            const int kind = kind_of(d.board[square_index(c, r)]);
-            if (kind == 0) continue;
+            const int kind = kind_at_view(d, c, r);
+            if (kind < WHITE_KING || kind > CROSS) continue;
             const double x0 = l.x_edges[c], y0 = l.y_edges[7 - r];
             cairo_save(cr);
             cairo_translate(cr, x0, y0);
@@ -185,12 +185,11 @@ void arrow_outline(cairo_t* cr, const VectorArrowPath& p) {
 }
 
 void draw_arrows(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l) {
-    const int count = d.arrow_count < 0            ? 0
-                      : d.arrow_count > MAX_ARROWS ? MAX_ARROWS
-                                                   : d.arrow_count;
-    for (int i = 0; i < count; ++i) {
+    int count = 0;
+    for (const Arrow& a : d.arrows) {
+        if (count++ == MAX_ARROWS) break;
         VectorArrowPath p;
-        if (!vector_arrow_path(l, d.arrows[i], &p, d.board.data())) continue;
+        if (!vector_arrow_path(l, a, d.flipped, &p, &d)) continue;
         cairo_save(cr);
         arrow_outline(cr, p);
         // A thin white edge round the dark arrow, so it reads on both square colours.
@@ -234,7 +233,7 @@ void draw_coordinates(cairo_t* cr, const Diagram& d, const VectorLayout& l) {
 // A disc beside the mover's side of the board, at the height of its first rank: white with a
 // black edge for White, black for Black.
 void draw_side_mark(cairo_t* cr, const Diagram& d, const VectorLayout& l, double frame_right) {
-    const bool white = d.side_to_move == WHITE_TO_MOVE;
+    const bool white = d.side_to_move == WHITE;
     // White's first rank is the bottom row unless the board is flipped.
     const int row = white == (d.flipped == 0) ? 0 : 7;
     const double cx = frame_right + SIDE_MARK_BAND / 2, cy = layout_centre_y(l, row);
@@ -265,16 +264,18 @@ VectorLayout vector_layout(bool coordinates, bool side_mark) {
     return l;
 }
 
-bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path,
-                       const SquareCode* board) {
-    const int fc = arrow_point_column(a.x1), fr = arrow_point_row(a.y1);
-    const int tc = arrow_point_column(a.x2), tr = arrow_point_row(a.y2);
-    if (!on_board(fc, fr) || !on_board(tc, tr)) return false;
+bool vector_arrow_path(const VectorLayout& l, const Arrow& a, int flipped, VectorArrowPath* path,
+                       const Diagram* board) {
+    if (!is_square(a.from) || !is_square(a.to) || a.from == a.to) return false;
+    const int fc = view_column(file_of(a.from), flipped), fr = view_row(rank_of(a.from), flipped);
+    const int tc = view_column(file_of(a.to), flipped), tr = view_row(rank_of(a.to), flipped);
     const int dc = std::abs(tc - fc), dr = std::abs(tr - fr);
     const bool straight = (dc == 0) != (dr == 0);
     const bool diagonal = dc == dr && dc != 0;
     const bool knight = (dc == 1 && dr == 2) || (dc == 2 && dr == 1);
-    if (!straight && !diagonal && !knight) return false;
+    // A diagram file's points of no such shape were never drawn; an arrow of a game between
+    // any two squares is drawn straight.
+    if (!straight && !diagonal && !knight && a.points) return false;
     path->points = 0;
     auto add = [&](int c, int r) {
         path->x[path->points] = layout_centre_x(l, c);
@@ -286,7 +287,7 @@ bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* p
         // Each way covers its bend and the square its two-square leg passes.
         const int sc = tc > fc ? 1 : -1, sr = tr > fr ? 1 : -1;
         auto taken = [&](int c, int r) {
-            return board && kind_of(board[square_index(c, r)]) != 0 ? 1 : 0;
+            return board && kind_at_view(*board, c, r) != NO_KIND ? 1 : 0;
         };
         const int long_first =
             dr == 2 ? taken(fc, fr + sr) + taken(fc, tr) : taken(fc + sc, fr) + taken(tc, fr);
@@ -312,7 +313,7 @@ void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, doubl
     cairo_user_to_device_distance(cr, &device_side, &across);
     const bool coordinates =
         d.show_coordinates != 0 && std::hypot(device_side, across) >= MIN_SIDE_WITH_COORDINATES;
-    const bool side_mark = d.side_to_move == WHITE_TO_MOVE || d.side_to_move == BLACK_TO_MOVE;
+    const bool side_mark = d.side_to_move == WHITE || d.side_to_move == BLACK;
     VectorLayout l = vector_layout(coordinates, side_mark);
     cairo_save(cr);
     cairo_translate(cr, x + (width - side) / 2, y + (height - side) / 2);

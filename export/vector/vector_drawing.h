@@ -5,7 +5,7 @@
 #include <cairo.h>
 
 #include "core/diagram.h"
-#include "core/export_settings.h"
+#include "core/render_options.h"
 
 // The drawing's own units: the cells of the monochrome picture, a square 72 across.
 constexpr double VECTOR_SQUARE = 72;
@@ -50,12 +50,13 @@ struct VectorArrowPath {
 // stands there still shows.
 constexpr double VECTOR_ARROW_SHORT = 10;
 
-// The path of a stored arrow (board-view pixels, read as squares as the picture reads them);
-// false for arrows off the board or of no family (straight, diagonal, knight). A knight's arrow
-// goes its two squares first, then turns; with the board given, it goes its one square first
-// when that way covers fewer pieces and markers.
-bool vector_arrow_path(const VectorLayout& l, const Arrow& a, VectorArrowPath* path,
-                       const SquareCode* board = nullptr);
+// The path of an arrow in the view of the orientation: along its line or diagonal, a knight's
+// with its bend, any other straight from square to square; false for arrows off the board and
+// for a diagram file's points of none of the three shapes. A knight's arrow goes its two
+// squares first, then turns; with the diagram given, it goes its one square first when that
+// way covers fewer pieces and markers.
+bool vector_arrow_path(const VectorLayout& l, const Arrow& a, int flipped, VectorArrowPath* path,
+                       const Diagram* board = nullptr);
 
 // Draws the diagram, coordinates as d.show_coordinates says (left out of a diagram smaller than
 // 150 device units, where they could not be read), filling the largest square that

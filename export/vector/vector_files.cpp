@@ -276,31 +276,29 @@ std::string svg_path, pdf_path, png_path;
 
 namespace {
 
-Diagram with_coordinates(const Diagram& d, int show_coordinates) {
+// The vector drawing takes its coordinates flag from the diagram.
+Diagram drawn(const Diagram& d, const RenderOptions& o) {
     Diagram copy = d;
-    copy.show_coordinates = show_coordinates ? 1 : 0;
+    copy.show_coordinates = o.show_coordinates ? 1 : 0;
     return copy;
 }
 
 } // namespace
 
-std::string svg_output(const Diagram& d, int show_coordinates) {
-    return svg_bytes(with_coordinates(d, show_coordinates), export_settings.style,
-                     export_settings.vector_points);
+std::string svg_output(const Diagram& d, const RenderOptions& o) {
+    return svg_bytes(drawn(d, o), o.style, o.vector_points);
 }
-std::string pdf_output(const Diagram& d, int show_coordinates) {
-    return pdf_bytes(with_coordinates(d, show_coordinates), export_settings.style,
-                     export_settings.vector_points);
+std::string pdf_output(const Diagram& d, const RenderOptions& o) {
+    return pdf_bytes(drawn(d, o), o.style, o.vector_points);
 }
-std::string png_output(const Diagram& d, int show_coordinates) {
-    return png_bytes(with_coordinates(d, show_coordinates), export_settings.style,
-                     export_settings.png_pixels, export_settings.vector_points);
+std::string png_output(const Diagram& d, const RenderOptions& o) {
+    return png_bytes(drawn(d, o), o.style, o.png_pixels, o.vector_points);
 }
-std::string copy_image_png(const Diagram& d, int show_coordinates) {
-    const int points = export_settings.vector_points;
+std::string copy_image_png(const Diagram& d, const RenderOptions& o) {
+    const int points = o.vector_points;
     const int pixels = copy_image_pixels(points);
     // The largest export sizes would go beyond the largest picture; those are made as large as
     // a picture may be, with the resolution that keeps their size in print.
     const int side = pixels < MAX_PNG_PIXELS ? pixels : MAX_PNG_PIXELS;
-    return png_bytes(with_coordinates(d, show_coordinates), export_settings.style, side, points);
+    return png_bytes(drawn(d, o), o.style, side, points);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/diagram.h"
+#include "core/render_options.h"
 #include "export/vector/vector_drawing.h"
 
 // A cairo write function that appends to the std::string its closure points to.
@@ -42,13 +43,12 @@ bool write_pdf_file(const std::string& path, const Diagram& d, VectorStyle style
 bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style, int side_pixels,
                     int side_points = DEFAULT_VECTOR_POINTS);
 
-// The rows of the outputs table: the diagram with this coordinates flag at the size and in the
-// style of export_settings.
-std::string svg_output(const Diagram& d, int show_coordinates);
-std::string pdf_output(const Diagram& d, int show_coordinates);
-std::string png_output(const Diagram& d, int show_coordinates);
+// The rows of the outputs table: the diagram with the options' coordinates, style and size.
+std::string svg_output(const Diagram& d, const RenderOptions& options);
+std::string pdf_output(const Diagram& d, const RenderOptions& options);
+std::string png_output(const Diagram& d, const RenderOptions& options);
 // The PNG of Copy Image: the export size in points at COPY_IMAGE_DPI, in the export style.
-std::string copy_image_png(const Diagram& d, int show_coordinates);
+std::string copy_image_png(const Diagram& d, const RenderOptions& options);
 
 // Where File/Export writes each format: "<output folder>/<name>.<extension>", built with the
 // other output paths.

@@ -192,13 +192,22 @@ TEST(BatchLimits, GameMarkedAtEveryMoveRendersInTheMemoryOfOnePosition) {
     EXPECT_NE(run.err.find("20000 positions: 20000 rendered, 0 failed; 20000 files written"),
               std::string::npos)
         << run.err;
-    // After four plies and after eight the knights are home again; after one they are not.
-    EXPECT_EQ(test::read_file(work.file("out/0004.zar")),
-              test::read_file(work.file("out/0008.zar")));
-    EXPECT_NE(test::read_file(work.file("out/0001.zar")),
-              test::read_file(work.file("out/0004.zar")));
-    EXPECT_EQ(test::read_file(work.file("out/0001.zar")),
-              test::read_file(work.file("out/19997.zar")));
+    // After four plies and after eight the knights are home again; after one they are not. The
+    // board is the same; the move counters of the position differ.
+    auto board = [&](const char* name) {
+        const std::string text = test::read_file(work.file(name));
+        return text.substr(0, text.find("End of File"));
+    };
+    auto counters = [&](const char* name) {
+        const std::string text = test::read_file(work.file(name));
+        return text.substr(text.find("End of File"));
+    };
+    EXPECT_EQ(board("out/0004.zar"), board("out/0008.zar"));
+    EXPECT_NE(board("out/0001.zar"), board("out/0004.zar"));
+    EXPECT_EQ(board("out/0001.zar"), board("out/19997.zar"));
+    EXPECT_EQ(counters("out/0008.zar"), "End of File\r\nPosition:           w KQkq - 8 5\r\n");
+    EXPECT_EQ(counters("out/19997.zar"),
+              "End of File\r\nPosition:           b KQkq - 19997 9999\r\n");
 }
 
 TEST(BatchLimits, RunIntoAFolderSweepsWhatAKilledRunLeftButNotWhatALiveOneWrites) {

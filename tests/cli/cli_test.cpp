@@ -1,4 +1,5 @@
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "core/diagram_state.h"
 #include "export/picture/picture.h"
 #include "export/save.h"
@@ -218,25 +219,25 @@ TEST_F(Renderer, OutputsMatchTheLibraryWriters) {
          [] {
              diagram.flipped = 1;
              set_start_position();
-             diagram.board[square_index(3, 3)] = 28;
-             diagram.board[square_index(4, 4)] = 30;
-             diagram.board[square_index(3, 6)] = 27;
-             diagram.arrows[0] = {149, 59, 149, 133};
-             diagram.arrows[1] = {75, 22, 112, 96};
-             diagram.arrow_count = 2;
+             test::set_code(diagram, 3, 3, 28);
+             test::set_code(diagram, 4, 4, 30);
+             test::set_code(diagram, 3, 6, 27);
+             test::add_arrow(diagram, {149, 59, 149, 133});
+             test::add_arrow(diagram, {75, 22, 112, 96});
          },
          0},
         {{"--fen", "8/8/8/4k3/8/8/3PK3/8 b - - 5 40", "--arrow", "h1a8", "--arrow", "a1b3",
           "--arrow", "c3a2"},
          [] {
              empty_all_squares();
-             diagram.board[square_index(4, 4)] = 15;
-             diagram.board[square_index(3, 1)] = 14;
-             diagram.board[square_index(4, 1)] = 3;
-             diagram.arrows[0] = {297, 281, 38, 22};
-             diagram.arrows[1] = {38, 281, 75, 207};
-             diagram.arrows[2] = {112, 207, 38, 244};
-             diagram.arrow_count = 3;
+             test::set_code(diagram, 4, 4, 15);
+             test::set_code(diagram, 3, 1, 14);
+             test::set_code(diagram, 4, 1, 3);
+             test::add_arrow(diagram, {297, 281, 38, 22});
+             test::add_arrow(diagram, {38, 281, 75, 207});
+             test::add_arrow(diagram, {112, 207, 38, 244});
+             // The record's side and counters go with the document, not shown.
+             diagram.fen = {true, BLACK, 0, NO_SQUARE, 5, 40};
          },
          0},
     };
@@ -279,9 +280,8 @@ TEST_F(Renderer, PictureMatchesTheLibraryWriter) {
          [] {
              diagram.flipped = 1;
              set_typical_position();
-             diagram.board[square_index(3, 4)] = 29;
-             diagram.arrows[1] = {297, 22, 38, 281};
-             diagram.arrow_count = 2;
+             test::set_code(diagram, 3, 4, 29);
+             test::add_arrow(diagram, {297, 22, 38, 281});
          },
          1},
     };
@@ -354,8 +354,7 @@ TEST_F(Renderer, DiagramFileInputKeepsItsSettingsUnlessTheOptionsSayOtherwise) {
     ASSERT_EQ(bare.status, 0) << bare.err;
     diagram.theme_index = 6;
     diagram.picture_size = MEDIUM;
-    diagram.arrows[1] = {297, 22, 297, 59}; // a1 -> a2 seen from Black's side
-    diagram.arrow_count = 2;
+    test::add_arrow(diagram, {297, 22, 297, 59}); // a1 -> a2 seen from Black's side
     auto expected = library_outputs(0);
     EXPECT_EQ(test::read_file(in_work("changed.zar")), expected.first);
     EXPECT_EQ(test::read_file(in_work("changed.htm")), expected.second);
@@ -365,8 +364,7 @@ TEST_F(Renderer, ArrowsFromFileAndOptionsTogetherStopAt32) {
     {
         test::RecordingLink link;
         clear_board();
-        for (int i = 0; i < 31; ++i) diagram.arrows[i] = {38, 281, 38, 22};
-        diagram.arrow_count = 31;
+        for (int i = 0; i < 31; ++i) test::add_arrow(diagram, {38, 281, 38, 22});
         diagram_path = in_work("31.zar");
         write_diagram_file(0);
     }
@@ -397,9 +395,11 @@ TEST_F(Renderer, FenOutIsFromWhitesSideInBothOrientations) {
          "8/8/8/4k3/8/8/3PK3/8 w - - 0 1"},
         {{"--start", "--dot", "e2"}, "rnbqkbnr/pppppppp/8/8/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"},
         {{"--empty"}, "8/8/8/8/8/8/8/8 w - - 0 1"},
-        // The side to move of a whole record, castling guessed, en passant and counters not kept.
+        // A whole record comes out as it went in: side, castling, en passant and both counters.
         {{"--fen", "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq e3 5 40"},
-         "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq - 0 1"},
+         "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq e3 5 40"},
+        {{"--fen", "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq e3 5 40", "--flip", "--dot", "a5"},
+         "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq e3 5 40"},
         {{"--fen", START_FEN + " b", "--side", "w"}, START_FEN + " w KQkq - 0 1"},
         {{"--start", "--side", "b"}, START_FEN + " b KQkq - 0 1"},
     };
@@ -431,18 +431,18 @@ TEST_F(Renderer, PgnPositionsByGamePlyAndMove) {
         std::vector<std::string> args;
         std::string fen;
     };
-    const std::string after_nf3 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 1";
+    const std::string after_nf3 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2";
     const std::vector<Case> cases = {
-        {{}, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1"},
+        {{}, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"},
         {{"--ply", "0"}, START_FEN + " w KQkq - 0 1"},
         {{"--ply", "3"}, after_nf3},
         {{"--move", "2w"}, after_nf3},
-        {{"--game", "2", "--move", "30b"}, "8/3k4/8/8/8/8/4P3/4K3 w - - 0 1"},
-        {{"--game", "2", "--move", "31w"}, "8/3k4/8/8/4P3/8/8/4K3 b - - 0 1"},
-        {{"--game", "2"}, "8/8/4k3/8/4P3/8/8/4K3 w - - 0 1"},
+        {{"--game", "2", "--move", "30b"}, "8/3k4/8/8/8/8/4P3/4K3 w - - 1 31"},
+        {{"--game", "2", "--move", "31w"}, "8/3k4/8/8/4P3/8/8/4K3 b - - 0 31"},
+        {{"--game", "2"}, "8/8/4k3/8/4P3/8/8/4K3 w - - 1 32"},
         // A broken game gives the positions up to its last good move.
         {{"--game", "3", "--ply", "2"},
-         "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 1"},
+         "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 2"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--pgn", "games.pgn"};
@@ -640,8 +640,8 @@ TEST_F(Renderer, WritesTheVectorOutputsAtTheAskedSizeAndStyle) {
     set_typical_position();
     Diagram typical = diagram;
     Diagram d = typical;
-    d.arrows[d.arrow_count++] = {square_centre_x(5), square_centre_y(0), square_centre_x(6),
-                                 square_centre_y(2)};
+    test::add_arrow(
+        d, {square_centre_x(5), square_centre_y(0), square_centre_x(6), square_centre_y(2)});
     d.show_coordinates = 1;
     // Compared whole; a difference is reported without the bytes.
     EXPECT_TRUE(test::read_file(in_work("d.svg")) == svg_bytes(d, VectorStyle::PRINT, 200));
@@ -665,6 +665,56 @@ TEST_F(Renderer, AVectorOutputThatCannotBeWrittenFailsAndKeepsTheOthers) {
     EXPECT_NE(run.err.find("no/folder/d.svg"), std::string::npos) << run.err;
     EXPECT_TRUE(test::exists(in_work("d.png")));
     EXPECT_FALSE(test::exists(in_work("no")));
+}
+
+} // namespace
+
+namespace {
+
+// Colours and highlights from the options and from a game travel through the diagram file:
+// the file's SVG is the game's SVG, and a FEN's side and counters come back out of it.
+TEST_F(Renderer, ColouredArrowsHighlightsAndFenStateTravelThroughTheDiagramFile) {
+    test::write_file(in_work("g.pgn"),
+                     "1. e4 e5 2. Nf3 {[%cal Gf3e5,Ra1h8,Bb1e5] [%csl Yd4,Re5]} *\n");
+    ASSERT_EQ(render({"--pgn", "g.pgn", "--zar", "g.zar", "--svg", "g.svg"}).status, 0);
+    ASSERT_EQ(render({"g.zar", "--svg", "again.svg"}).status, 0);
+    EXPECT_EQ(test::read_file(in_work("again.svg")), test::read_file(in_work("g.svg")));
+    EXPECT_NE(test::read_file(in_work("g.zar"))
+                  .find("End of File\r\nArrow colours:      G R \r\nMore arrows:        Bb1e5 \r\n"
+                        "Highlights:         Yd4 Re5 \r\nPosition:           b KQkq - 1 2\r\n"),
+              std::string::npos);
+
+    ASSERT_EQ(render({"--start", "--arrow", "Ge2e4", "--arrow", "d7d5", "--square", "Bd4",
+                      "--square", "c3", "--zar", "o.zar"})
+                  .status,
+              0);
+    EXPECT_NE(
+        test::read_file(in_work("o.zar"))
+            .find("End of File\r\nArrow colours:      G - \r\nHighlights:         Bd4 Gc3 \r\n"),
+        std::string::npos);
+
+    const std::string record = "r3k2r/8/8/8/4P3/8/8/R3K1R1 b Qkq e3 5 40";
+    ASSERT_EQ(render({"--fen", record, "--zar", "f.zar", "--svg", "f.svg"}).status, 0);
+    EXPECT_EQ(render({"f.zar", "--fen-out"}).out, record + "\n");
+    // Not shown unless asked: the drawing is the placement's.
+    ASSERT_EQ(render({"--fen", "r3k2r/8/8/8/4P3/8/8/R3K1R1", "--svg", "p.svg"}).status, 0);
+    EXPECT_EQ(test::read_file(in_work("f.svg")), test::read_file(in_work("p.svg")));
+    EXPECT_EQ(render({"--fen", record, "--side", "none", "--fen-out"}).out,
+              "r3k2r/8/8/8/4P3/8/8/R3K1R1 w Qkq - 5 40\n");
+
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--arrow", "Xe2e4"}, "--arrow Xe2e4: unknown colour 'X'"},
+        {{"--arrow", "Ge2"}, "--arrow Ge2: expected two squares"},
+        {{"--square", "Qd4"}, "--square Qd4: unknown colour 'Q'"},
+        {{"--square", "d9"}, "--square d9: unknown square"},
+    };
+    for (const auto& [args, message] : bad) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--zar", "bad.zar"});
+        const Outcome run = render(all);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

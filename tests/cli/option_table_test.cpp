@@ -39,6 +39,7 @@ const std::map<std::string, Sample>& samples() {
         {"--pt", {"100"}},
         {"--style", {"print"}},
         {"--arrow", {"e2e4"}},
+        {"--square", {"Gd4"}},
         {"--dot", {"d4"}},
         {"--cross", {"h8"}},
         {"--batch", {"b.epd"}},

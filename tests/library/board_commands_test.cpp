@@ -1,5 +1,6 @@
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
+#include "tests/support/diagram_view.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,14 @@ namespace {
 
 SquareCode at(const char* square) {
     int file = square[0] - 'a', rank = square[1] - '0';
-    return diagram
-        .board[square_index(view_column(file, diagram.flipped), view_row(rank, diagram.flipped))];
+    return code_at_view(diagram, view_column(file, diagram.flipped),
+                        view_row(rank, diagram.flipped));
 }
 
 void expect_parity_invariant() {
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            SquareCode code = diagram.board[square_index(c, r)];
+            SquareCode code = code_at_view(diagram, c, r);
             ASSERT_GE(code, 1);
             ASSERT_LE(code, 30);
             EXPECT_EQ(code % 2 == 1, is_light(c, r)) << "column " << c << " row " << r;
@@ -47,11 +48,11 @@ TEST_F(BoardCommands, StartPositionByChessSquareInBothOrientations) {
 
 TEST_F(BoardCommands, FlippedStartShowsBlackAtTheBottom) {
     diagram.flipped = 1;
-    diagram.arrow_count = 3;
+    diagram.arrows.resize(3);
     reset_to_start_position();
     const SquareCode bottom_row[8] = {20, 23, 22, 15, 18, 21, 24, 19};
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(diagram.board[square_index(c, 0)], bottom_row[c]);
-    EXPECT_EQ(diagram.arrow_count, 0);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(code_at_view(diagram, c, 0), bottom_row[c]);
+    EXPECT_EQ(test::arrow_count(diagram), 0);
     EXPECT_EQ(diagram.flipped, 1);
     EXPECT_EQ(link.redraws, 1);
 }
@@ -61,11 +62,11 @@ TEST_F(BoardCommands, EmptyBoardKeepsOrientationAndSettings) {
     diagram.theme_index = 5;
     diagram.picture_size = LARGE;
     diagram.edit_mode = ARROW_END;
-    diagram.arrow_count = 4;
+    diagram.arrows.resize(4);
     clear_board();
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) EXPECT_EQ(diagram.board[square_index(c, r)], empty_code(c, r));
-    EXPECT_EQ(diagram.arrow_count, 0);
+        for (int r = 0; r < 8; ++r) EXPECT_EQ(code_at_view(diagram, c, r), empty_code(c, r));
+    EXPECT_EQ(test::arrow_count(diagram), 0);
     EXPECT_EQ(diagram.flipped, 1);
     EXPECT_EQ(diagram.theme_index, 5);
     EXPECT_EQ(diagram.picture_size, LARGE);
@@ -73,39 +74,41 @@ TEST_F(BoardCommands, EmptyBoardKeepsOrientationAndSettings) {
 }
 
 TEST_F(BoardCommands, TypicalPositionHasOneArrowInEitherOrientation) {
-    diagram.arrow_count = 7;
+    diagram.arrows.resize(7);
     set_typical_position();
-    EXPECT_EQ(diagram.arrow_count, 1);
-    EXPECT_EQ(diagram.arrows[0], (Arrow{149, 96, 186, 59}));
+    EXPECT_EQ(test::arrow_count(diagram), 1);
+    EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{149, 96, 186, 59}));
     EXPECT_EQ(at("e2"), 3);
     EXPECT_EQ(at("d8"), 16);
     expect_parity_invariant();
 
     diagram.flipped = 1;
     set_typical_position();
-    EXPECT_EQ(diagram.arrows[0], (Arrow{186, 207, 149, 244}));
+    EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{186, 207, 149, 244}));
     EXPECT_EQ(at("e2"), 3);
     EXPECT_EQ(at("h8"), 20);
     expect_parity_invariant();
 }
 
-TEST_F(BoardCommands, FlipTurnsBoardAndStoredArrowsButNotAPendingStart) {
+TEST_F(BoardCommands, FlipTurnsBoardAndStoredArrows) {
     set_typical_position();
-    Board before = diagram.board;
-    diagram.arrows[1] = {0, 0, 10, 10}; // off-centre points, as a file may hold
-    diagram.arrow_count = 2;
-    diagram.arrows[2] = {38, 22, 0, 0}; // pending start in the first free record
+    SquareCode before[64];
+    for (int i = 0; i < 64; ++i) before[i] = code_at_view(diagram, i / 8, i % 8);
+    test::add_arrow(diagram, {0, 0, 10, 10}); // off-centre points, as a file may hold
+    const Diagram document = diagram;
     flip_board();
     EXPECT_EQ(diagram.flipped, 1);
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(diagram.board[i], before[63 - i]);
-    EXPECT_EQ(diagram.arrows[0], (Arrow{186, 207, 149, 244}));
-    EXPECT_EQ(diagram.arrows[1], (Arrow{335, 303, 325, 293}));
-    EXPECT_EQ(diagram.arrows[2], (Arrow{38, 22, 0, 0}));
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(code_at_view(diagram, i / 8, i % 8), before[63 - i]);
+    EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{186, 207, 149, 244}));
+    EXPECT_EQ(test::arrow_points(diagram, 1), (ArrowPoints{335, 303, 325, 293}));
     expect_parity_invariant();
+    // The pieces and arrows stay on their chess squares: only the view changed.
+    EXPECT_EQ(diagram.squares, document.squares);
+    EXPECT_EQ(diagram.arrows, document.arrows);
 
     flip_board();
-    EXPECT_EQ(diagram.board, before);
-    EXPECT_EQ(diagram.arrows[1], (Arrow{0, 0, 10, 10}));
+    EXPECT_TRUE(static_cast<const Diagram&>(diagram) == document);
+    EXPECT_EQ(test::arrow_points(diagram, 1), (ArrowPoints{0, 0, 10, 10}));
     EXPECT_EQ(diagram.flipped, 0);
 }
 

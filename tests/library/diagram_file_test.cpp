@@ -2,6 +2,7 @@
 #include "core/diagram_state.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
+#include "tests/support/diagram_view.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +20,21 @@ class DiagramFile : public ::testing::Test {
         diagram_path = dir.file("d.zar");
     }
     void put(const char* square, int kind) {
-        int c = view_column(square[0] - 'a', diagram.flipped),
-            r = view_row(square[1] - '0', diagram.flipped);
-        diagram.board[square_index(c, r)] = code_for(kind, c, r);
+        diagram.squares[square_at(square[0] - 'a', square[1] - '0')] = kind;
     }
     test::TempDir dir;
     test::RecordingLink link;
 };
 
 void expect_sound_state() {
-    ASSERT_GE(diagram.arrow_count, 0);
-    ASSERT_LE(diagram.arrow_count, MAX_ARROWS);
+    ASSERT_LE(test::arrow_count(diagram), MAX_ARROWS);
     ASSERT_GE(diagram.theme_index, 0);
     ASSERT_LE(diagram.theme_index, 7);
     ASSERT_TRUE(diagram.flipped == 0 || diagram.flipped == 1);
     ASSERT_TRUE(diagram.picture_size >= SMALL && diagram.picture_size <= LARGE);
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            SquareCode code = diagram.board[square_index(c, r)];
+            SquareCode code = code_at_view(diagram, c, r);
             ASSERT_TRUE(code >= 1 && code <= 30) << code;
             ASSERT_EQ(code % 2 == 1, is_light(c, r));
         }
@@ -91,8 +89,7 @@ TEST_F(DiagramFile, RoundTripRestoresEverythingInBothOrientations) {
         set_typical_position();
         put("c4", DOT);
         put("f3", CROSS);
-        for (int i = 1; i < MAX_ARROWS; ++i) diagram.arrows[i] = {i, -i, 1000 * i, 7};
-        diagram.arrow_count = MAX_ARROWS;
+        for (int i = 1; i < MAX_ARROWS; ++i) test::add_arrow(diagram, {i, -i, 1000 * i, 7});
         diagram.theme_index = 6;
         diagram.picture_size = SMALL;
         DiagramState saved = diagram;
@@ -100,9 +97,9 @@ TEST_F(DiagramFile, RoundTripRestoresEverythingInBothOrientations) {
 
         test::reset_diagram_state();
         read_diagram_file(diagram_path);
-        EXPECT_EQ(diagram.board, saved.board);
+        EXPECT_EQ(diagram.squares, saved.squares);
         EXPECT_EQ(diagram.flipped, flipped);
-        EXPECT_EQ(diagram.arrow_count, MAX_ARROWS);
+        EXPECT_EQ(test::arrow_count(diagram), MAX_ARROWS);
         for (int i = 0; i < MAX_ARROWS; ++i) EXPECT_EQ(diagram.arrows[i], saved.arrows[i]);
         EXPECT_EQ(diagram.theme_index, 6);
         EXPECT_EQ(diagram.picture_size, SMALL);
@@ -114,12 +111,12 @@ TEST_F(DiagramFile, RoundTripRestoresEverythingInBothOrientations) {
 TEST_F(DiagramFile, FullListsReadBackWhole) {
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r)
-            diagram.board[square_index(c, r)] = code_for(r < 4 ? WHITE_PAWN : CROSS, c, r);
-    Board saved = diagram.board;
+            test::set_code(diagram, c, r, code_for(r < 4 ? WHITE_PAWN : CROSS, c, r));
+    Squares saved = diagram.squares;
     write_diagram_file(0);
     empty_all_squares();
     read_diagram_file(diagram_path);
-    EXPECT_EQ(diagram.board, saved);
+    EXPECT_EQ(diagram.squares, saved);
 }
 
 TEST_F(DiagramFile, ReadingRepaintsWithTheNewThemeAndLeavesTheSaveNameAlone) {
@@ -139,8 +136,8 @@ TEST_F(DiagramFile, ReadingRepaintsWithTheNewThemeAndLeavesTheSaveNameAlone) {
 
 TEST_F(DiagramFile, MissingFileChangesNothingAndNamesTheFormedPath) {
     set_typical_position();
-    diagram.arrows[0] = {38, 22, 75, 22};
-    diagram.arrow_count = 1;
+    diagram.arrows.clear();
+    test::add_arrow(diagram, {38, 22, 75, 22});
     const DiagramState before = diagram;
     read_diagram_file(dir.file("nothere.txt"));
     ASSERT_EQ(link.messages.size(), 1u);
@@ -244,13 +241,10 @@ TEST(DiagramText, ReadsPureTextAndNamesWhatItCouldNotRead) {
     }
     // A saved diagram reads back equal, with nothing unread.
     DiagramState d;
-    d.board = empty_board();
-    d.board[square_index(2, 5)] = code_for(BLACK_QUEEN, 2, 5);
     d.flipped = 1;
+    test::set_code(d, 2, 5, code_for(BLACK_QUEEN, 2, 5));
     d.theme_index = 6;
-    d.arrows[0] = {1, 2, 3, 4};
-    d.arrows[1] = {9, 9, 9, 9}; // not in use
-    d.arrow_count = 1;
+    test::add_arrow(d, {1, 2, 3, 4});
     d.show_coordinates = 1;
     DiagramFileReading again = read_diagram_text(diagram_file_text(d, 1));
     EXPECT_TRUE(again.diagram == d);
@@ -338,7 +332,7 @@ TEST_F(DiagramFile, UntrustedContentNeverBreaksTheState) {
             EXPECT_EQ(diagram.theme_index, bad.theme);
         }
         if (bad.arrows >= 0) {
-            EXPECT_EQ(diagram.arrow_count, bad.arrows);
+            EXPECT_EQ(test::arrow_count(diagram), bad.arrows);
         }
         EXPECT_EQ(diagram.flipped, bad.flipped);
     }
@@ -354,9 +348,9 @@ TEST_F(DiagramFile, LenientAboutLineEndsAndRepeatedSquares) {
         test::reset_diagram_state();
         test::write_file(dir.file("v.zar"), variant);
         read_diagram_file(dir.file("v.zar"));
-        EXPECT_EQ(diagram.board[square_index(0, 0)], 4);  // white king on a1
-        EXPECT_EQ(diagram.board[square_index(1, 0)], 29); // the marker list comes last and wins
-        EXPECT_EQ(diagram.board[square_index(7, 7)], 28); // dot on h8, a dark square
+        EXPECT_EQ(code_at_view(diagram, 0, 0), 4);  // white king on a1
+        EXPECT_EQ(code_at_view(diagram, 1, 0), 29); // the marker list comes last and wins
+        EXPECT_EQ(code_at_view(diagram, 7, 7), 28); // dot on h8, a dark square
     }
 }
 
@@ -368,13 +362,11 @@ namespace {
 // without it reads as no side, and a reader of today's lines takes the arrows as before.
 TEST(DiagramFileSide, OptionalLineAfterTheArrows) {
     Diagram d;
-    d.board = empty_board();
-    d.arrows[0] = {38, 281, 38, 22};
-    d.arrow_count = 1;
+    test::add_arrow(d, {38, 281, 38, 22});
     const std::string without = diagram_file_text(d, 0);
     EXPECT_EQ(without.find("Side"), std::string::npos);
     EXPECT_EQ(without.substr(without.size() - 27), "38 281 38 22\r\nEnd of File\r\n");
-    const SideToMove sides[] = {WHITE_TO_MOVE, BLACK_TO_MOVE};
+    const Side sides[] = {WHITE, BLACK};
     const char* words[] = {"White", "Black"};
     for (int i = 0; i < 2; ++i) {
         d.side_to_move = sides[i];

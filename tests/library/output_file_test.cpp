@@ -119,7 +119,8 @@ TEST_F(FailedWrites, EveryOutputWriterReturnsItsFailureAndKeepsTheOldFile) {
             if (pid == 0) {
                 restrict();
                 test::RecordingLink link;
-                bool written = write_output(format, path, diagram, 1);
+                bool written =
+                    write_output(format, path, diagram, with_coordinates(RenderOptions{}, 1));
                 _exit(!written && link.messages.empty() ? 0 : 1);
             }
             int status = 0;

@@ -2,6 +2,7 @@
 #include "core/diagram_state.h"
 #include "export/save.h"
 #include "export/web_page.h"
+#include "tests/support/diagram_view.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -107,13 +108,12 @@ TEST_F(WebPage, ColoursImagesAndLabelsFollowTheView) {
 
 TEST_F(WebPage, ArrowsDoNotChangeThePageAndMarkersUseTheirImages) {
     std::string before = page(0);
-    diagram.arrows[0] = {38, 281, 297, 22};
-    diagram.arrow_count = 1;
+    test::add_arrow(diagram, {38, 281, 297, 22});
     EXPECT_EQ(page(0), before);
 
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) diagram.board[square_index(c, r)] = code_for(DOT, c, r);
-    diagram.board[0] = 99; // outside every table: shown as an empty square
+        for (int r = 0; r < 8; ++r) test::set_code(diagram, c, r, code_for(DOT, c, r));
+    diagram.squares[view_square(0, 0, diagram.flipped)] = 99; // no kind: shown as an empty square
     std::string dots = page(0);
     EXPECT_EQ(dots.find("gifs/e"), dots.rfind("gifs/e"));
     std::istringstream in(dots);
@@ -138,23 +138,22 @@ namespace {
 // The side to move adds one cell beside the mover's first rank, and nothing else changes.
 TEST(WebPageSide, OneExtraCellBesideTheMoversFirstRank) {
     Diagram d;
-    d.board = empty_board();
     for (int coords = 0; coords <= 1; ++coords)
         for (int flipped = 0; flipped <= 1; ++flipped) {
             d.flipped = flipped;
             d.side_to_move = NO_SIDE;
             const std::vector<std::string> plain = lines_of(web_page_text(d, coords));
-            for (SideToMove side : {WHITE_TO_MOVE, BLACK_TO_MOVE}) {
+            for (Side side : {WHITE, BLACK}) {
                 d.side_to_move = side;
                 std::vector<std::string> marked = lines_of(web_page_text(d, coords));
                 ASSERT_EQ(marked.size(), plain.size() + 1);
                 // The board row of the mover's first rank: rank 1 for White, 8 for Black.
-                const bool top = (side == BLACK_TO_MOVE) != (flipped == 1);
+                const bool top = (side == BLACK) != (flipped == 1);
                 const std::vector<std::vector<std::string>> rows = rows_of(marked);
                 const std::vector<std::string>& row = rows[top ? 1 : 8];
                 EXPECT_EQ(row.size(), rows_of(plain)[1].size() + 1);
                 EXPECT_EQ(row.back(),
-                          side == WHITE_TO_MOVE
+                          side == WHITE
                               ? "    <TD TITLE='White to move'>&nbsp;<SPAN "
                                 "STYLE='display:inline-block;box-sizing:border-box;width:14px;"
                                 "height:14px;border:1px solid #000000;border-radius:50%;"
@@ -172,8 +171,7 @@ TEST(WebPageSide, OneExtraCellBesideTheMoversFirstRank) {
 // The disc is a third of a square of the image set at every size, as the vector drawing's mark.
 TEST(WebPageSide, DiscIsAThirdOfASquareAtEverySize) {
     Diagram d;
-    d.board = empty_board();
-    d.side_to_move = WHITE_TO_MOVE;
+    d.side_to_move = WHITE;
     const char letters[3] = {'s', 'm', 'l'};
     for (PictureSize size : {SMALL, MEDIUM, LARGE}) {
         d.picture_size = size;

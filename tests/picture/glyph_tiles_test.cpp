@@ -22,8 +22,8 @@ TEST(GlyphTiles, RecordedGlyphsWriteWhatTheDrawersWrite) {
     std::vector<std::uint8_t> noise(sizeof canvas);
     for (std::uint8_t& cell : noise) cell = static_cast<std::uint8_t>(random());
     for (int kind = WHITE_KING; kind <= CROSS; ++kind) {
-        SquareCode board[64] = {};
-        board[17] = 2 * kind + 2;
+        Squares board{};
+        board[17] = kind;
         record_glyphs_of_board(board);
         // Corner squares of the board, one in the middle, and a coordinate label's place.
         for (const auto& origin : {std::pair<int, int>{9, 9}, std::pair<int, int>{513, 513},

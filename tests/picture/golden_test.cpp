@@ -5,6 +5,7 @@
 // under the build folder. VEZIROZA_REGENERATE_GOLDENS=1 rewrites the committed files instead;
 // look at every rewritten picture before committing it.
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "core/diagram_state.h"
 #include "export/picture/picture.h"
 #include "export/save.h"
@@ -35,16 +36,15 @@ struct Move {
 void place(const std::vector<Piece>& pieces) {
     empty_all_squares();
     for (const Piece& p : pieces)
-        diagram.board[square_index(p.square.column, p.square.row)] =
-            code_for(p.kind, p.square.column, p.square.row);
+        test::set_code(diagram, p.square.column, p.square.row,
+                       code_for(p.kind, p.square.column, p.square.row));
 }
 
 void set_arrows(const std::vector<Move>& moves) {
-    diagram.arrow_count = 0;
+    diagram.arrows.clear();
     for (const Move& m : moves)
-        diagram.arrows[diagram.arrow_count++] = {
-            square_centre_x(m.from.column), square_centre_y(m.from.row),
-            square_centre_x(m.to.column), square_centre_y(m.to.row)};
+        test::add_arrow(diagram, {square_centre_x(m.from.column), square_centre_y(m.from.row),
+                                  square_centre_x(m.to.column), square_centre_y(m.to.row)});
 }
 
 struct Golden {
@@ -82,9 +82,9 @@ const std::vector<Golden>& goldens() {
                     {{7, 2}, CROSS},
                     {{7, 1}, DOT},
                     {{6, 6}, CROSS}});
-             diagram.board[square_index(2, 2)] = 31;
-             diagram.board[square_index(5, 5)] = 0;
-             diagram.board[square_index(5, 6)] = -7;
+             test::set_code(diagram, 2, 2, 31);
+             test::set_code(diagram, 5, 5, 0);
+             test::set_code(diagram, 5, 6, -7);
          }},
         {"straight_arrows", 0,
          [] {

@@ -1,4 +1,5 @@
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "core/diagram_state.h"
 #include "core/output_file.h"
 #include "export/picture/canvas.h"
@@ -37,7 +38,7 @@ class Picture : public ::testing::Test {
     void SetUp() override {
         test::reset_diagram_state();
         empty_all_squares();
-        diagram.arrow_count = 0;
+        diagram.arrows.clear();
         picture_path = dir.file("picture.bmp");
     }
     std::string write(int show_coordinates) {
@@ -175,8 +176,8 @@ TEST_F(Picture, CodesChooseTheGlyphAndStrangeCodesDrawNothing) {
     compose_picture(0);
     const std::vector<std::uint8_t> empty(canvas, canvas + sizeof canvas);
     const int strange[] = {0, -1, 31, 32, 1000, -2147483647 - 1, 2147483647};
-    for (int i = 0; i < 7; ++i) diagram.board[square_index(i, i % 3)] = strange[i];
-    diagram.board[square_index(7, 7)] = EMPTY_LIGHT; // on a dark square: still hatched
+    for (int i = 0; i < 7; ++i) test::set_code(diagram, i, i % 3, strange[i]);
+    test::set_code(diagram, 7, 7, EMPTY_LIGHT); // on a dark square: still hatched
     compose_picture(0);
     EXPECT_TRUE(std::equal(empty.begin(), empty.end(), canvas));
 
@@ -185,7 +186,7 @@ TEST_F(Picture, CodesChooseTheGlyphAndStrangeCodesDrawNothing) {
     for (int code : {19, 20}) {
         for (const auto& square : {std::pair<int, int>{1, 0}, std::pair<int, int>{0, 0}}) {
             empty_all_squares();
-            diagram.board[square_index(square.first, square.second)] = code;
+            test::set_code(diagram, square.first, square.second, code);
             compose_picture(0);
             std::vector<std::uint8_t> composed(canvas, canvas + sizeof canvas);
             std::memcpy(canvas, empty.data(), sizeof canvas);
@@ -208,7 +209,7 @@ TEST_F(Picture, GlyphsDrawOverTheFrame) {
         for (const auto& square : {std::pair<int, int>{7, 3}, std::pair<int, int>{2, 7}}) {
             const int c = square.first, r = square.second;
             empty_all_squares();
-            diagram.board[square_index(c, r)] = code_for(kind, c, r);
+            test::set_code(diagram, c, r, code_for(kind, c, r));
             compose_picture(0);
             const std::vector<std::uint8_t> picture(canvas, canvas + sizeof canvas);
             test::clear_canvas(2);
@@ -225,11 +226,12 @@ TEST_F(Picture, GlyphsDrawOverTheFrame) {
 }
 
 // A diagram file may hold any numbers: arrows whose squares lie off the board draw nothing, and
-// an arrow count beyond the list reads only the list.
+// arrows beyond the list's 32 are not drawn.
 TEST_F(Picture, ArrowsFromAnyNumbersStayInsideTheCanvas) {
     compose_picture(0);
     const std::vector<std::uint8_t> empty(canvas, canvas + sizeof canvas);
-    const Arrow strange[] = {
+    diagram.arrows.clear();
+    const ArrowPoints strange[] = {
         {-2147483647 - 1, 22, 38, 59},
         {38, 22, 2147483647, 59},
         {38, -40, 38, 22},
@@ -240,18 +242,16 @@ TEST_F(Picture, ArrowsFromAnyNumbersStayInsideTheCanvas) {
         {19, 22, 56, 22},
         {-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647},
     };
-    diagram.arrow_count = 0;
-    for (const Arrow& a : strange) diagram.arrows[diagram.arrow_count++] = a;
+    for (const ArrowPoints& a : strange) test::add_arrow(diagram, a);
     compose_picture(0);
     EXPECT_TRUE(std::equal(empty.begin(), empty.end(), canvas));
 
-    diagram.arrows[0] = {square_centre_x(0), square_centre_y(0), square_centre_x(0),
-                         square_centre_y(2)};
-    for (int count : {MAX_ARROWS + 1, 1 << 30}) {
-        diagram.arrow_count = count;
-        compose_picture(1);
-    }
-    diagram.arrow_count = -5;
+    diagram.arrows.clear();
+    for (int i = 0; i < MAX_ARROWS + 8; ++i)
+        test::add_arrow(diagram, {square_centre_x(0), square_centre_y(0), square_centre_x(0),
+                                  square_centre_y(2)});
+    compose_picture(1);
+    diagram.arrows.clear();
     compose_picture(0);
     // Cells beyond the 592-cell picture keep what the larger picture left there.
     for (int x = 0; x <= 592; ++x)
@@ -265,7 +265,7 @@ TEST_F(Picture, EachPictureStartsClean) {
     set_typical_position();
     write(1);
     empty_all_squares();
-    diagram.arrow_count = 0;
+    diagram.arrows.clear();
     EXPECT_EQ(write(0), plain);
 }
 
@@ -281,14 +281,15 @@ TEST_F(Picture, DrawnDirectlyOrFromRecordsTheSameFile) {
     };
     for (int n = 0; n < 200; ++n) {
         Diagram d = diagram;
-        for (SquareCode& code : d.board)
-            code =
-                random() % 3 == 0 ? static_cast<SquareCode>(random() % (MAX_SQUARE_CODE + 3)) : 0;
-        d.arrow_count = static_cast<int>(random() % (MAX_ARROWS + 1));
-        for (int a = 0; a < d.arrow_count; ++a)
-            d.arrows[a] = {square_centre_x(random() % 8), square_centre_y(random() % 8),
-                           square_centre_x(random() % 8), square_centre_y(random() % 8)};
         d.flipped = static_cast<int>(random() % 2);
+        for (int& kind : d.squares)
+            kind = random() % 3 == 0 ? static_cast<int>(random() % (CROSS + 3)) : NO_KIND;
+        d.arrows.clear();
+        const int arrows = static_cast<int>(random() % (MAX_ARROWS + 1));
+        for (int a = 0; a < arrows; ++a)
+            test::add_arrow(
+                d, {square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8)),
+                    square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8))});
         const int coordinates = static_cast<int>(random() % 2);
         // The records are made in the canvas; drawing directly after them shows none of it.
         const std::string laid = encoded(d, coordinates, BoardDrawing::FROM_RECORDS);
@@ -299,9 +300,8 @@ TEST_F(Picture, DrawnDirectlyOrFromRecordsTheSameFile) {
 TEST_F(Picture, ComposingAllocatesNothing) {
     set_start_position();
     for (int n = 0; n < 8; ++n)
-        diagram.arrows[n] = {square_centre_x(n), square_centre_y(1), square_centre_x(n),
-                             square_centre_y(3)};
-    diagram.arrow_count = 8;
+        test::add_arrow(diagram, {square_centre_x(n), square_centre_y(1), square_centre_x(n),
+                                  square_centre_y(3)});
     std::uint8_t header[PICTURE_HEADER_SIZE];
     std::uint8_t row[PICTURE_MAX_STRIDE];
     const long before = test::allocation_count();

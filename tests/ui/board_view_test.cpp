@@ -1,5 +1,6 @@
 // The board view: geometry of the pixmap, labels in both orientations, themes and images.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "assets/screen_art.h"
 #include "core/board_geometry.h"
@@ -132,14 +133,14 @@ TEST_F(EditorTest, RedrawsNeverCauseAnotherConfigure) {
 
 TEST_F(EditorTest, MarkersShowOnTheSquaresOwnColour) {
     clear_board();
-    diagram.board[square_index(0, 0)] = 28; // dot on a1 (dark)
-    diagram.board[square_index(1, 0)] = 27; // dot on b1 (light)
-    diagram.board[square_index(2, 0)] = 30; // cross on c1 (dark)
-    diagram.board[square_index(3, 0)] = 29; // cross on d1 (light)
+    test::set_code(diagram, 0, 0, 28); // dot on a1 (dark)
+    test::set_code(diagram, 1, 0, 27); // dot on b1 (light)
+    test::set_code(diagram, 2, 0, 30); // cross on c1 (dark)
+    test::set_code(diagram, 3, 0, 29); // cross on d1 (light)
     board_view_redraw();
     auto view = board();
     for (int c = 0; c < 4; ++c) {
-        gui::Picture image(ui::square_images[diagram.board[square_index(c, 0)]]);
+        gui::Picture image(ui::square_images[code_at_view(diagram, c, 0)]);
         EXPECT_TRUE(view->shows(image, gui::square_left(c), gui::square_top(0))) << c;
     }
 }
@@ -149,8 +150,7 @@ TEST_F(EditorTest, StoredArrowsAreDrawnAndFlippedWithTheBoard) {
     auto empty = board();
     set_typical_position();
     clear_board();
-    diagram.arrows[0] = {38, 281, 38, 22}; // a1 to a8
-    diagram.arrow_count = 1;
+    test::add_arrow(diagram, {38, 281, 38, 22}); // a1 to a8
     board_view_redraw();
     auto drawn = board();
     // The head's strokes meet at the tip, a8; the shaft runs down the a-file.
@@ -172,16 +172,15 @@ TEST_F(EditorTest, StoredArrowsAreDrawnAndFlippedWithTheBoard) {
 TEST_F(EditorTest, AStoredArrowThatIsNoArrowIsKeptButNotDrawn) {
     clear_board();
     auto empty = board();
-    diagram.arrows[0] = {38, 281, 149, 207};      // three right and two up
-    diagram.arrows[1] = {INT_MIN, 0, INT_MAX, 5}; // from a damaged file
-    diagram.arrow_count = 2;
+    test::add_arrow(diagram, {38, 281, 149, 207});      // three right and two up
+    test::add_arrow(diagram, {INT_MIN, 0, INT_MAX, 5}); // from a damaged file
     board_view_redraw();
     auto view = board();
     int differences = 0;
     for (int y = 0; y < 322; ++y)
         for (int x = 0; x < 320; ++x) differences += !(view->at(x, y) == empty->at(x, y));
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(diagram.arrow_count, 2);
+    EXPECT_EQ(test::arrow_count(diagram), 2);
 }
 
 } // namespace
@@ -190,20 +189,20 @@ namespace {
 
 // The side to move shows as a disc in the white corner on the mover's side; everything else on
 // the view stays where it was.
-TEST_F(EditorTest, SideToMoveMarkStandsInTheCornerOnTheMoversSide) {
+TEST_F(EditorTest, SideMarkStandsInTheCornerOnTheMoversSide) {
     set_typical_position();
     gui::process_events();
     struct Case {
-        SideToMove side;
+        Side side;
         int flipped;
         int y; // top of the mark's 12-pixel box
         gui::Rgb centre;
     };
     const Case cases[] = {
-        {WHITE_TO_MOVE, 0, 307, WHITE},
-        {BLACK_TO_MOVE, 0, 1, BLACK},
-        {WHITE_TO_MOVE, 1, 1, WHITE},
-        {BLACK_TO_MOVE, 1, 307, BLACK},
+        {::WHITE, 0, 307, WHITE},
+        {::BLACK, 0, 1, BLACK},
+        {::WHITE, 1, 1, WHITE},
+        {::BLACK, 1, 307, BLACK},
     };
     for (const Case& c : cases) {
         if (diagram.flipped != c.flipped) {

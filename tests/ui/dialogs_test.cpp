@@ -1,5 +1,6 @@
 // The About, help, Attention and quit windows.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/diagram_state.h"
 #include "core/window_link.h"
@@ -54,12 +55,12 @@ TEST_F(EditorTest, AboutShowsItsColouredLinesAndHoldsTheGrab) {
     EXPECT_EQ(gui::descendants(about, GTK_TYPE_HSEPARATOR).size(), 2u);
     // While it is open the board takes no clicks.
     gui::click_square(4, 4);
-    EXPECT_EQ(diagram.board[4 + 8 * 4], EMPTY_DARK);
+    EXPECT_EQ(code_at_view(diagram, 4, 4), EMPTY_DARK);
     gui::press("About Veziroza", "Okay");
     EXPECT_EQ(gui::window_titled("About Veziroza"), nullptr);
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
     gui::click_square(4, 4);
-    EXPECT_EQ(diagram.board[4 + 8 * 4], 4);
+    EXPECT_EQ(code_at_view(diagram, 4, 4), 4);
 }
 
 TEST_F(EditorTest, HelpShowsTheFileInPiecesOfAtMost114CharactersInThreeColours) {
@@ -228,7 +229,7 @@ TEST_F(EditorTest, ClosingTheMainWindowAsksAndNoChangesNothing) {
         << "a stray Return does not quit";
     gui::press("Are you sure?", "No");
     EXPECT_EQ(gui::window_titled("Are you sure?"), nullptr);
-    EXPECT_EQ(diagram.arrow_count, 1);
+    EXPECT_EQ(test::arrow_count(diagram), 1);
     EXPECT_EQ(gtk_grab_get_current(), nullptr);
 }
 

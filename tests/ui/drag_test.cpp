@@ -1,5 +1,6 @@
 // Dragging pieces on the board: press on a piece, move with the first button held, let go.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -61,28 +62,28 @@ class Drag : public EditorTest {
         ui::record_undo_step();
         gui::process_events();
     }
-    SquareCode at(int c, int r) const { return diagram.board[square_index(c, r)]; }
+    SquareCode at(int c, int r) const { return code_at_view(diagram, c, r); }
 };
 
 TEST_F(Drag, APieceMovesWhereItIsLetGoInOneUndoableStep) {
-    const Board start = diagram.board;
+    const Squares start = diagram.squares;
     // The white king chosen in the palette, the pawn e2 dragged to e4: a pawn on its light or
     // dark square, e2 empty, nothing of the palette placed.
     drag(centre_x(4), centre_y(1), centre_x(4), centre_y(3));
     EXPECT_EQ(at(4, 1), EMPTY_LIGHT);
     EXPECT_EQ(at(4, 3), code_for(WHITE_PAWN, 4, 3));
-    Board moved = start;
-    moved[square_index(4, 1)] = EMPTY_LIGHT;
-    moved[square_index(4, 3)] = code_for(WHITE_PAWN, 4, 3);
-    EXPECT_EQ(diagram.board, moved) << "only the two squares change";
+    Squares moved = start;
+    moved[square_at(4, 2)] = NO_KIND;
+    moved[square_at(4, 4)] = WHITE_PAWN;
+    EXPECT_EQ(diagram.squares, moved) << "only the two squares change";
     // The view shows it.
     gui::Picture pawn(ui::square_images[at(4, 3)]);
     EXPECT_TRUE(board()->shows(pawn, gui::square_left(4), gui::square_top(3)));
     EXPECT_EQ(gui::board_cursor(), GDK_CURSOR_IS_PIXMAP) << "the palette pointer is back";
     ui::undo_change();
-    EXPECT_EQ(diagram.board, start);
+    EXPECT_EQ(diagram.squares, start);
     ui::redo_change();
-    EXPECT_EQ(diagram.board, moved);
+    EXPECT_EQ(diagram.squares, moved);
 }
 
 TEST_F(Drag, APieceLetGoBesideTheBoardIsRemoved) {

@@ -1,6 +1,7 @@
 // The Edit menu driven in the editor: undo and redo of every kind of change, Copy FEN and
 // Paste Position through the real clipboard (xclip), and the "Set Up Position" window.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -37,10 +38,10 @@ bool keys(guint key, guint mods) {
 
 // The document the way undo sees it.
 struct Snapshot {
-    Board board;
+    Squares board;
     int arrows, flipped, theme, side;
     explicit Snapshot(const Diagram& d)
-        : board(d.board), arrows(d.arrow_count), flipped(d.flipped), theme(d.theme_index),
+        : board(d.squares), arrows(test::arrow_count(d)), flipped(d.flipped), theme(d.theme_index),
           side(d.side_to_move) {}
     bool operator==(const Snapshot& o) const {
         return board == o.board && arrows == o.arrows && flipped == o.flipped && theme == o.theme &&
@@ -165,7 +166,7 @@ TEST_F(EditorTest, CopyFenPutsTheFullFenOnTheClipboard) {
     EXPECT_EQ(clipboard_text(), START_FEN);
     gui::press(MAIN, "Flip\nBoard");
     gui::press(MAIN, "Typical\nPosition");
-    diagram.side_to_move = BLACK_TO_MOVE;
+    diagram.side_to_move = BLACK;
     menu("/Edit/Copy FEN");
     // From White's side whatever the orientation; markers are no pieces; no castling here.
     EXPECT_EQ(clipboard_text(), "r1bk3r/p2p1pNp/n2B1n2/1p1NP2P/6P1/3P4/P1P1K3/q5b1 b - - 0 1");
@@ -173,27 +174,26 @@ TEST_F(EditorTest, CopyFenPutsTheFullFenOnTheClipboard) {
 
 // After a Black-to-move paste the board commands set their own side: the start position is
 // White to move, an empty board and the typical position have none.
-TEST_F(EditorTest, BoardCommandsSetTheSideToMoveOfTheirPosition) {
+TEST_F(EditorTest, BoardCommandsSetTheSideOfTheirPosition) {
     ASSERT_TRUE(set_clipboard("8/8/8/4k3/8/8/4P3/4K3 b - - 0 1"));
     ASSERT_TRUE(keys(GDK_v, GDK_CONTROL_MASK));
-    ASSERT_TRUE(gui::wait_until([] { return diagram.side_to_move == BLACK_TO_MOVE; }));
+    ASSERT_TRUE(gui::wait_until([] { return diagram.side_to_move == ::BLACK; }));
     gui::press(MAIN, "Start\nPosition");
-    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE);
+    EXPECT_EQ(diagram.side_to_move, ::WHITE);
     menu("/Edit/Copy FEN");
     EXPECT_EQ(clipboard_text(), START_FEN);
     const struct {
         const char* button;
-        SideToMove side;
-    } commands[] = {{"Empty\nBoard", NO_SIDE},
-                    {"Start\nPosition", WHITE_TO_MOVE},
-                    {"Typical\nPosition", NO_SIDE}};
+        Side side;
+    } commands[] = {
+        {"Empty\nBoard", NO_SIDE}, {"Start\nPosition", ::WHITE}, {"Typical\nPosition", NO_SIDE}};
     for (const auto& c : commands) {
-        diagram.side_to_move = BLACK_TO_MOVE;
+        diagram.side_to_move = ::BLACK;
         gui::press(MAIN, c.button);
         EXPECT_EQ(diagram.side_to_move, c.side) << c.button;
     }
     menu("/Edit/Undo");
-    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE) << "one undoable step with the position";
+    EXPECT_EQ(diagram.side_to_move, ::WHITE) << "one undoable step with the position";
 }
 
 TEST_F(EditorTest, PastePositionTakesAFenOrAGameAndRefusesTheRestWithItsReason) {
@@ -202,17 +202,17 @@ TEST_F(EditorTest, PastePositionTakesAFenOrAGameAndRefusesTheRestWithItsReason) 
     const Snapshot empty(diagram);
     ASSERT_TRUE(set_clipboard("8/8/8/4k3/8/8/4P3/4K3 b - - 0 1"));
     ASSERT_TRUE(keys(GDK_v, GDK_CONTROL_MASK));
-    ASSERT_TRUE(gui::wait_until([] { return diagram.side_to_move == BLACK_TO_MOVE; }));
+    ASSERT_TRUE(gui::wait_until([] { return diagram.side_to_move == BLACK; }));
     EXPECT_EQ(diagram_fen(diagram), "8/8/8/4k3/8/8/4P3/4K3 b - - 0 1");
     menu("/Edit/Undo");
     EXPECT_TRUE(Snapshot(diagram) == empty);
 
     ASSERT_TRUE(set_clipboard("[Event \"x\"]\n1. e4 e5 2. Nf3 {[%cal Gf3e5]} *"));
     menu("/Edit/Paste Position");
-    ASSERT_TRUE(gui::wait_until([] { return diagram.arrow_count == 1; }));
+    ASSERT_TRUE(gui::wait_until([] { return test::arrow_count(diagram) == 1; }));
     EXPECT_EQ(diagram_fen(diagram),
-              "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 1");
-    EXPECT_EQ(diagram.side_to_move, BLACK_TO_MOVE);
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+    EXPECT_EQ(diagram.side_to_move, BLACK);
 
     const Snapshot game(diagram);
     const struct {
@@ -269,22 +269,22 @@ TEST_F(EditorTest, SetUpPositionChecksTheFenAsItIsTypedAndSetsTheSide) {
     gui::process_events();
     EXPECT_EQ(gui::window_titled("Set Up Position"), nullptr);
     EXPECT_EQ(diagram_fen(diagram), "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1");
-    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE);
+    EXPECT_EQ(diagram.side_to_move, WHITE);
 
     // The same pieces with another side: only the side changes, markers and arrows stay.
     gui::press(MAIN, "Arrow");
     gui::click_square(4, 1);
     gui::click_square(4, 3);
-    ASSERT_EQ(diagram.arrow_count, 1);
+    ASSERT_EQ(test::arrow_count(diagram), 1);
     menu("/Edit/Set Up Position...");
     window = gui::window_titled("Set Up Position");
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(gui::button_labelled(window, "Not shown")),
                                  TRUE);
     gui::press("Set Up Position", "Okay");
     EXPECT_EQ(diagram.side_to_move, NO_SIDE);
-    EXPECT_EQ(diagram.arrow_count, 1);
+    EXPECT_EQ(test::arrow_count(diagram), 1);
     menu("/Edit/Undo");
-    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE);
+    EXPECT_EQ(diagram.side_to_move, WHITE);
 }
 
 } // namespace

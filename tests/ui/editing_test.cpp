@@ -1,6 +1,7 @@
 // Editing with the mouse: placement and removal, the square under the pointer, the pointer
 // shapes, and arrow mode with its limits.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -19,6 +20,11 @@ void choose(SquareCode code) {
     ui::on_palette_clicked(nullptr, GINT_TO_POINTER(code));
 }
 
+bool pending_start_is(int c, int r) {
+    int pc = -1, pr = -1;
+    return ui::pending_arrow_start(&pc, &pr) && pc == c && pr == r;
+}
+
 int centre_x(int c) {
     return square_centre_x(c);
 }
@@ -33,7 +39,7 @@ class Editing : public EditorTest {
         clear_board();
         gui::process_events();
     }
-    SquareCode at(int c, int r) const { return diagram.board[square_index(c, r)]; }
+    SquareCode at(int c, int r) const { return code_at_view(diagram, c, r); }
     bool shows_code(int c, int r) const {
         gui::Picture image(ui::square_images[at(c, r)]);
         return board()->shows(image, gui::square_left(c), gui::square_top(r));
@@ -115,7 +121,7 @@ TEST_F(Editing, ThePointerPicksTheSquareWithClamping) {
     gui::click_square(0, 0);
     gui::click_board(150, 315);
     EXPECT_EQ(diagram.edit_mode, ARROW_END);
-    EXPECT_EQ(diagram.arrow_count, 0);
+    EXPECT_EQ(test::arrow_count(diagram), 0);
 }
 
 TEST_F(Editing, EveryButtonAndEveryPressEventActs) {
@@ -131,8 +137,7 @@ TEST_F(Editing, EveryButtonAndEveryPressEventActs) {
 }
 
 TEST_F(Editing, AcrossSquareChangeHidesAStoredArrowOnlyThere) {
-    diagram.arrows[0] = {38, 281, 38, 22};
-    diagram.arrow_count = 1;
+    test::add_arrow(diagram, {38, 281, 38, 22});
     board_view_redraw();
     gui::process_events();
     choose(1);
@@ -157,20 +162,20 @@ TEST_F(Editing, ArrowModeFollowsItsStateTableWithItsPointers) {
     gui::click_square(0, 0);
     EXPECT_EQ(diagram.edit_mode, ARROW_END);
     EXPECT_EQ(gui::board_cursor(), GDK_PENCIL);
-    EXPECT_EQ(diagram.arrows[0].x1, 38);
-    EXPECT_EQ(diagram.arrows[0].y1, 281);
+    EXPECT_TRUE(pending_start_is(0, 0));
+    EXPECT_EQ(test::arrow_count(diagram), 0);
     gui::click_square(0, 0); // the same square: no arrow, still waiting
     EXPECT_EQ(diagram.edit_mode, ARROW_END);
     EXPECT_EQ(gui::board_cursor(), GDK_PENCIL);
     gui::click_square(3, 2); // three right and two up: no arrow
     EXPECT_EQ(diagram.edit_mode, ARROW_END);
-    EXPECT_EQ(diagram.arrow_count, 0);
+    EXPECT_EQ(test::arrow_count(diagram), 0);
     gui::click_square(1, 2); // a knight's jump from the same start
     EXPECT_EQ(diagram.edit_mode, ARROW_START);
     EXPECT_EQ(gui::board_cursor(), GDK_IRON_CROSS);
-    ASSERT_EQ(diagram.arrow_count, 1);
-    EXPECT_EQ(diagram.arrows[0], (Arrow{38, 281, 75, 207}));
-    EXPECT_EQ(diagram.board[square_index(1, 2)], EMPTY_LIGHT) << "arrow clicks place nothing";
+    ASSERT_EQ(test::arrow_count(diagram), 1);
+    EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{38, 281, 75, 207}));
+    EXPECT_EQ(code_at_view(diagram, 1, 2), EMPTY_LIGHT) << "arrow clicks place nothing";
     gui::click_square(4, 4);
     arrow_mode(); // "Arrow" while an end is awaited: off, start dropped
     EXPECT_EQ(diagram.edit_mode, PIECES);
@@ -181,7 +186,7 @@ TEST_F(Editing, ArrowModeFollowsItsStateTableWithItsPointers) {
     EXPECT_EQ(diagram.edit_mode, PIECES);
     EXPECT_EQ(diagram.selected_code, 5);
     EXPECT_EQ(gui::board_cursor(), GDK_CURSOR_IS_PIXMAP);
-    EXPECT_EQ(diagram.arrow_count, 1);
+    EXPECT_EQ(test::arrow_count(diagram), 1);
 }
 
 TEST_F(Editing, DrawingAnArrowAgainDeletesItTheReverseIsAnother) {
@@ -190,13 +195,13 @@ TEST_F(Editing, DrawingAnArrowAgainDeletesItTheReverseIsAnother) {
     auto one = board();
     EXPECT_EQ(one->at(centre_x(4) - 3, centre_y(3) + 6), BLACK); // the V at e4
     draw_arrow(4, 3, 4, 1);                                      // the reverse
-    EXPECT_EQ(diagram.arrow_count, 2);
+    EXPECT_EQ(test::arrow_count(diagram), 2);
     draw_arrow(6, 0, 5, 2); // g1 to f3
-    EXPECT_EQ(diagram.arrow_count, 3);
+    EXPECT_EQ(test::arrow_count(diagram), 3);
     draw_arrow(4, 1, 4, 3); // e2 to e4 again: removed, the others move down
-    ASSERT_EQ(diagram.arrow_count, 2);
-    EXPECT_EQ(diagram.arrows[0], (Arrow{186, 170, 186, 244}));
-    EXPECT_EQ(diagram.arrows[1], (Arrow{260, 281, 223, 207}));
+    ASSERT_EQ(test::arrow_count(diagram), 2);
+    EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{186, 170, 186, 244}));
+    EXPECT_EQ(test::arrow_points(diagram, 1), (ArrowPoints{260, 281, 223, 207}));
     EXPECT_EQ(diagram.edit_mode, ARROW_START);
     EXPECT_EQ(gui::board_cursor(), GDK_IRON_CROSS);
     // The view was redrawn without it: no head at e4 any more, one at e2.
@@ -206,18 +211,17 @@ TEST_F(Editing, DrawingAnArrowAgainDeletesItTheReverseIsAnother) {
 }
 
 TEST_F(Editing, AtThirtyOneArrowsAClickPlacesInstead) {
-    for (int i = 0; i < 31; ++i) diagram.arrows[i] = {38, 22 + i, 75, 22 + i};
-    diagram.arrow_count = 31;
+    for (int i = 0; i < 31; ++i) test::add_arrow(diagram, {38, 22 + i, 75, 22 + i});
     arrow_mode();
     gui::click_square(2, 2);
-    EXPECT_EQ(diagram.arrow_count, 31);
+    EXPECT_EQ(test::arrow_count(diagram), 31);
     EXPECT_EQ(diagram.edit_mode, ARROW_START);
     EXPECT_EQ(gui::board_cursor(), GDK_IRON_CROSS);
     EXPECT_EQ(at(2, 2), 4);
     // With thirty, the thirty-first can still be drawn, and then the limit holds.
-    diagram.arrow_count = 30;
+    diagram.arrows.resize(30);
     draw_arrow(0, 0, 7, 7);
-    EXPECT_EQ(diagram.arrow_count, 31);
+    EXPECT_EQ(test::arrow_count(diagram), 31);
     gui::click_square(0, 0);
     EXPECT_EQ(diagram.edit_mode, ARROW_START);
     EXPECT_EQ(at(0, 0), 4);
@@ -233,8 +237,8 @@ TEST_F(Editing, AListThatChangedUnderAPendingStartDropsTheStart) {
     EXPECT_EQ(gui::board_cursor(), GDK_IRON_CROSS);
     gui::click_square(0, 1);
     gui::click_square(0, 3);
-    EXPECT_EQ(diagram.arrow_count, 2);
-    EXPECT_EQ(diagram.arrows[1], (Arrow{38, 244, 38, 170}));
+    EXPECT_EQ(test::arrow_count(diagram), 2);
+    EXPECT_EQ(test::arrow_points(diagram, 1), (ArrowPoints{38, 244, 38, 170}));
 }
 
 TEST_F(Editing, AnEndClickWithAFullListWritesNothingPastIt) {
@@ -242,12 +246,12 @@ TEST_F(Editing, AnEndClickWithAFullListWritesNothingPastIt) {
     gui::click_square(0, 0);
     ASSERT_EQ(diagram.edit_mode, ARROW_END);
     // A file filled all 32 records while the end was awaited, without a repaint.
-    for (int i = 0; i < MAX_ARROWS; ++i) diagram.arrows[i] = {38, 22, 38, 59 + i};
-    diagram.arrow_count = MAX_ARROWS;
+    for (int i = 0; i < MAX_ARROWS; ++i) test::add_arrow(diagram, {38, 22, 38, 59 + i});
     gui::click_square(0, 7);
-    EXPECT_EQ(diagram.arrow_count, MAX_ARROWS);
+    EXPECT_EQ(test::arrow_count(diagram), MAX_ARROWS);
     EXPECT_EQ(diagram.edit_mode, ARROW_START);
-    for (int i = 0; i < MAX_ARROWS; ++i) EXPECT_EQ(diagram.arrows[i], (Arrow{38, 22, 38, 59 + i}));
+    for (int i = 0; i < MAX_ARROWS; ++i)
+        EXPECT_EQ(test::arrow_points(diagram, i), (ArrowPoints{38, 22, 38, 59 + i}));
     gui::click_square(1, 1); // arrow mode at the limit: placement
     EXPECT_EQ(at(1, 1), 4);
 }
@@ -259,12 +263,12 @@ TEST_F(Editing, FlipWhileAStartIsPendingTurnsTheArrowsButNotTheStart) {
     flip_board();
     gui::process_events();
     EXPECT_EQ(diagram.edit_mode, ARROW_END);
-    EXPECT_EQ(diagram.arrows[0], (Arrow{186, 207, 149, 244}));
-    EXPECT_EQ(diagram.arrows[1].x1, 38);
-    EXPECT_EQ(diagram.arrows[1].y1, 281);
+    EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{186, 207, 149, 244}));
+    EXPECT_EQ(test::arrow_count(diagram), 1);
+    EXPECT_TRUE(pending_start_is(0, 0));
     gui::click_square(0, 2);
-    EXPECT_EQ(diagram.arrow_count, 2);
-    EXPECT_EQ(diagram.arrows[1], (Arrow{38, 281, 38, 207}));
+    EXPECT_EQ(test::arrow_count(diagram), 2);
+    EXPECT_EQ(test::arrow_points(diagram, 1), (ArrowPoints{38, 281, 38, 207}));
 }
 
 } // namespace

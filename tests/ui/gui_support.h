@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "core/diagram_state.h"
-
-inline std::ostream& operator<<(std::ostream& out, const Arrow& a) {
-    return out << "(" << a.x1 << ", " << a.y1 << ", " << a.x2 << ", " << a.y2 << ")";
-}
+#include "tests/support/diagram_view.h"
 
 namespace gui {
 

@@ -1,6 +1,7 @@
 // File/Import PGN driven in the editor: the file chooser, the game list, the slider and the
 // move list with the board following them, Okay as one undoable step, Cancel changing nothing.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/diagram_state.h"
 #include "files/diagram_position.h"
@@ -90,18 +91,18 @@ TEST_F(Import, GameListSliderAndMovesChooseThePositionOkayKeepsItAsOneStep) {
                   {"2", "Cleo", "Dan", "Open", "", "*"},
                   {"3", "Eve", "M\xC3\xBCller", "Broken", "", ""}})); // Latin-1 shown as UTF-8
     // The first game's last position shows at once, with its side to move.
-    EXPECT_EQ(fen(), "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 0 1");
-    EXPECT_EQ(diagram.side_to_move, WHITE_TO_MOVE);
+    EXPECT_EQ(fen(), "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+    EXPECT_EQ(diagram.side_to_move, WHITE);
 
     select_row(games, 1);
     EXPECT_EQ(rows_of(moves), (std::vector<std::vector<std::string>>{
                                   {"Start"}, {"1. e4"}, {"1... e5"}, {"2. Nf3"}, {"2... Nc6"}}));
-    EXPECT_EQ(fen(), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 1");
+    EXPECT_EQ(fen(), "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     GtkWidget* slider = gui::descendants(window, GTK_TYPE_HSCALE).at(0);
     gtk_range_set_value(GTK_RANGE(slider), 3);
     gui::process_events();
-    EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 1");
-    EXPECT_EQ(diagram.arrow_count, 1) << "the arrow of the comment after 2. Nf3";
+    EXPECT_EQ(fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+    EXPECT_EQ(test::arrow_count(diagram), 1) << "the arrow of the comment after 2. Nf3";
     std::vector<std::string> labels = gui::label_texts(window);
     EXPECT_NE(std::find(labels.begin(), labels.end(), "After 2. Nf3"), labels.end());
     select_row(moves, 0);
@@ -123,7 +124,7 @@ TEST_F(Import, GameListSliderAndMovesChooseThePositionOkayKeepsItAsOneStep) {
     gui::press("Import PGN", "Okay");
     EXPECT_EQ(gui::window_titled("Import PGN"), nullptr);
     const std::string chosen = fen();
-    EXPECT_EQ(chosen, "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 0 1");
+    EXPECT_EQ(chosen, "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
     ui::undo_change();
     EXPECT_EQ(fen(), before);
     EXPECT_EQ(diagram.side_to_move, NO_SIDE);

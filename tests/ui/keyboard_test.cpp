@@ -1,6 +1,7 @@
 // The keyboard habits of the editor's windows: Escape closes every dialog as its "Cancel"
 // would, F1 opens the help, the menu items have mnemonics, the buttons have tooltips.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/diagram_state.h"
 #include "files/preferences.h"
@@ -66,14 +67,14 @@ TEST_F(EditorTest, EscapeClosesEveryDialogAsItsCancelWould) {
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.title);
-        const Board before = diagram.board;
+        const Squares before = diagram.squares;
         d.open();
         GtkWidget* window = gui::window_titled(d.title);
         ASSERT_NE(window, nullptr);
         press_key(window, GDK_Escape);
         EXPECT_EQ(gui::window_titled(d.title), nullptr);
         EXPECT_EQ(gtk_grab_get_current(), nullptr);
-        EXPECT_EQ(diagram.board, before) << "Escape changes nothing";
+        EXPECT_EQ(diagram.squares, before) << "Escape changes nothing";
     }
     EXPECT_EQ(ui::help_window_open, 0) << "Help opens again";
     EXPECT_FALSE(test::exists(folder->output("diagram001.zar"))) << "the save was cancelled";

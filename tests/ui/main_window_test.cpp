@@ -1,5 +1,6 @@
 // The main window as start-up builds it: title, place, menu, palette, buttons, first expose.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -152,15 +153,15 @@ TEST_F(EditorTest, CommandButtonsStandInTheirOrder) {
 
 TEST_F(EditorTest, BoardCommandButtonsRunTheirCommands) {
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Typical\nPosition");
-    EXPECT_EQ(diagram.arrow_count, 1);
+    EXPECT_EQ(test::arrow_count(diagram), 1);
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Flip\nBoard");
     EXPECT_EQ(diagram.flipped, 1);
-    EXPECT_EQ(diagram.arrows[0].x1, 335 - 149);
+    EXPECT_EQ(test::arrow_points(diagram, 0).x1, 335 - 149);
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Empty\nBoard");
-    EXPECT_EQ(diagram.arrow_count, 0);
-    EXPECT_EQ(diagram.board[square_index(0, 0)], EMPTY_DARK);
+    EXPECT_EQ(test::arrow_count(diagram), 0);
+    EXPECT_EQ(code_at_view(diagram, 0, 0), EMPTY_DARK);
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Start\nPosition");
-    EXPECT_EQ(diagram.board[square_index(3, 0)], 15); // black king, seen from black's side
+    EXPECT_EQ(code_at_view(diagram, 3, 0), 15); // black king, seen from black's side
     EXPECT_EQ(diagram.flipped, 1);
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Prefer-\nences");
     EXPECT_NE(gui::window_titled("Set Preferences"), nullptr);
@@ -170,11 +171,11 @@ TEST_F(EditorTest, FirstExposeShowsTheStartPositionWithUnflippedLabels) {
     auto view = board();
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
-            gui::Picture image(ui::square_images[diagram.board[square_index(c, r)]]);
+            gui::Picture image(ui::square_images[code_at_view(diagram, c, r)]);
             EXPECT_TRUE(view->shows(image, gui::square_left(c), gui::square_top(r)))
                 << "column " << c << " row " << r;
         }
-    EXPECT_EQ(diagram.board[square_index(4, 0)], 4); // white king on e1, a dark square
+    EXPECT_EQ(code_at_view(diagram, 4, 0), 4); // white king on e1, a dark square
     for (int a = 0; a < 8; ++a) {
         gui::Picture rank(ui::label_images[7 - a]); // "8" at the top
         gui::Picture file(ui::label_images[8 + a]); // "a" at the left

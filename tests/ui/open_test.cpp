@@ -1,5 +1,6 @@
 // File/Open: the file selection in the output folder, and what its buttons do.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -21,10 +22,10 @@ class Open : public EditorTest {
         mkdir(folder->root.file("ChessPositions").c_str(), 0777);
         set_typical_position();
         flip_board();
-        diagram.board[square_index(0, 0)] = 28;
+        test::set_code(diagram, 0, 0, 28);
         diagram.theme_index = 5;
         diagram.picture_size = LARGE;
-        saved_board = diagram.board;
+        saved_board = diagram.squares;
         saved_arrow = diagram.arrows[0];
         diagram_path = "../ChessPositions/kept.zar";
         write_diagram_file(1);
@@ -41,7 +42,7 @@ class Open : public EditorTest {
         GtkWidget* w = gui::window_titled("Open Diagram File");
         return w ? GTK_FILE_SELECTION(w) : nullptr;
     }
-    Board saved_board{};
+    Squares saved_board{};
     Arrow saved_arrow{};
 };
 
@@ -80,8 +81,8 @@ TEST_F(Open, StartsInTheOutputFolderListingDiagramFilesAndOkReadsTheChoice) {
     EXPECT_EQ(diagram.theme_index, 5);
     EXPECT_EQ(diagram.picture_size, LARGE);
     EXPECT_EQ(diagram.show_coordinates, 1);
-    EXPECT_EQ(diagram.board, saved_board);
-    ASSERT_EQ(diagram.arrow_count, 1);
+    EXPECT_EQ(diagram.squares, saved_board);
+    ASSERT_EQ(test::arrow_count(diagram), 1);
     EXPECT_EQ(diagram.arrows[0], saved_arrow);
     EXPECT_EQ(diagram.diagram_name, "diagram001")
         << "opening keeps the name the next save proposes";
@@ -90,14 +91,14 @@ TEST_F(Open, StartsInTheOutputFolderListingDiagramFilesAndOkReadsTheChoice) {
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             if (c >= 3 && c <= 4 && r >= 1 && r <= 2) continue;
-            gui::Picture image(ui::square_images[diagram.board[square_index(c, r)]]);
+            gui::Picture image(ui::square_images[code_at_view(diagram, c, r)]);
             ASSERT_TRUE(view->shows(image, gui::square_left(c), gui::square_top(r)));
         }
     EXPECT_EQ(gui::Picture(ui::square_images[EMPTY_DARK]).at(1, 1), gui::parse_colour("#DBA79D"));
 }
 
 TEST_F(Open, CancelOrClosingLeavesTheDiagramAlone) {
-    Board before = diagram.board;
+    Squares before = diagram.squares;
     GtkFileSelection* fs = open_selection();
     ASSERT_NE(fs, nullptr);
     gtk_button_clicked(GTK_BUTTON(fs->cancel_button));
@@ -114,7 +115,7 @@ TEST_F(Open, CancelOrClosingLeavesTheDiagramAlone) {
     gdk_event_free(event);
     gui::process_events();
     EXPECT_EQ(gui::windows_titled("Open Diagram File").size(), 1u);
-    EXPECT_EQ(diagram.board, before);
+    EXPECT_EQ(diagram.squares, before);
 }
 
 // One stray OK, on the pre-filled pattern or a mistyped name, must not lose the diagram.
@@ -122,8 +123,8 @@ TEST_F(Open, AFileThatCannotBeReadIsReportedAndTheDiagramStaysAsItWas) {
     set_typical_position();
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Arrow");
     gui::click_square(0, 0); // an arrow start is pending
-    const Board before = diagram.board;
-    const int arrows_before = diagram.arrow_count;
+    const Squares before = diagram.squares;
+    const int arrows_before = test::arrow_count(diagram);
     char* real_output = realpath(folder->root.file("ChessPositions").c_str(), nullptr);
     const std::string output = real_output;
     free(real_output);
@@ -146,8 +147,8 @@ TEST_F(Open, AFileThatCannotBeReadIsReportedAndTheDiagramStaysAsItWas) {
         EXPECT_EQ(gui::label_texts(box)[1], message);
         gtk_widget_destroy(box);
         gui::process_events();
-        EXPECT_EQ(diagram.board, before);
-        EXPECT_EQ(diagram.arrow_count, arrows_before);
+        EXPECT_EQ(diagram.squares, before);
+        EXPECT_EQ(test::arrow_count(diagram), arrows_before);
         EXPECT_EQ(diagram.edit_mode, ARROW_END) << "the pending start stays";
     }
 }

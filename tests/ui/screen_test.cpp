@@ -1,6 +1,7 @@
 // What the board area's window shows: the backing pixmap after each change, and the arrow
 // start mark that lives only on the screen.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -28,13 +29,13 @@ TEST_F(EditorTest, EveryChangeReachesTheScreen) {
     ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
     gui::click_square(4, 3); // a placement
     ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
-    EXPECT_EQ(diagram.board[square_index(4, 3)], 3);
+    EXPECT_EQ(code_at_view(diagram, 4, 3), 3);
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Colors"); // a full redraw
     ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
     gui::press("Veziroza: R.Dozudi 01 October 2006", "Arrow");
     gui::click_square(4, 1);
     gui::click_square(4, 3); // an arrow end
-    ASSERT_EQ(diagram.arrow_count, 1);
+    ASSERT_EQ(test::arrow_count(diagram), 1);
     ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
 }
 
@@ -58,8 +59,8 @@ TEST_F(EditorTest, TheArrowStartIsMarkedOnTheScreenUntilTheNextRepaint) {
     ASSERT_TRUE(gui::wait_until(window_shows_pixmap));
     EXPECT_NE(screen()->at(x, y), WHITE);
     gui::click_square(2, 4);
-    EXPECT_EQ(diagram.arrow_count, 1);
-    EXPECT_EQ(diagram.arrows[0], (Arrow{112, 207, 112, 133}));
+    EXPECT_EQ(test::arrow_count(diagram), 1);
+    EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{112, 207, 112, 133}));
 }
 
 } // namespace

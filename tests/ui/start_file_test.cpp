@@ -1,6 +1,7 @@
 // `veziroza FILE`: the editor starts with the diagram file it is given, read at exactly that
 // path, or with the start position and the reason when the file cannot be read.
 #include "tests/ui/gui_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -17,12 +18,12 @@ using gui::EditorTest;
 
 TEST_F(EditorTest, StartsWithTheGivenFileWhateverItsName) {
     // A name that File/Open would cut at its first dot, in a folder of its own.
-    std::string file = folder->root.file("games/Round 3. Board 1");
+    std::string file = folder->root.file("games/Round 3. Squares 1");
     mkdir(folder->root.file("games").c_str(), 0777);
     set_typical_position();
-    diagram.board[square_index(0, 0)] = 28;
+    test::set_code(diagram, 0, 0, 28);
     diagram.theme_index = 6;
-    Board expected = diagram.board;
+    Squares expected = diagram.squares;
     diagram_path = file;
     write_diagram_file(0);
     reset_to_start_position();
@@ -30,19 +31,19 @@ TEST_F(EditorTest, StartsWithTheGivenFileWhateverItsName) {
 
     ui::open_file_at_start(file);
     gui::process_events();
-    EXPECT_EQ(diagram.board, expected);
-    EXPECT_EQ(diagram.arrow_count, 1);
+    EXPECT_EQ(diagram.squares, expected);
+    EXPECT_EQ(test::arrow_count(diagram), 1);
     EXPECT_EQ(diagram.theme_index, 6);
     EXPECT_EQ(gui::window_titled("Attention"), nullptr);
     // The board view shows it: the dot on a1 is drawn black in the middle of its square.
     EXPECT_EQ(board()->at(gui::square_left(0) + 18, gui::square_top(0) + 18), gui::BLACK);
     // It is where undo stops: there is no start position behind it.
     ui::undo_change();
-    EXPECT_EQ(diagram.board, expected);
+    EXPECT_EQ(diagram.squares, expected);
 }
 
 TEST_F(EditorTest, AFileThatCannotBeReadLeavesTheStartPositionAndSaysWhy) {
-    Board start = diagram.board;
+    Squares start = diagram.squares;
     struct Case {
         std::string path, message;
     };
@@ -57,7 +58,7 @@ TEST_F(EditorTest, AFileThatCannotBeReadLeavesTheStartPositionAndSaysWhy) {
         SCOPED_TRACE(c.path);
         ui::open_file_at_start(c.path);
         gui::process_events();
-        EXPECT_EQ(diagram.board, start);
+        EXPECT_EQ(diagram.squares, start);
         GtkWidget* box = gui::window_titled("Attention");
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(gui::label_texts(box)[1], c.message);

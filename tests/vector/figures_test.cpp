@@ -1,6 +1,7 @@
 // The vector figures as a reader sees them: the rooks' outlines at a large size, and the ink of
 // each black figure beside its siblings' at the sizes pictures are made.
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "export/vector/pieces.h"
 #include "export/vector/vector_files.h"
 #include "tests/vector/vector_test_support.h"
@@ -114,7 +115,7 @@ TEST(VectorFigures, RooksAreSmoothAndOfOneHeight) {
 // Ink share of a light square holding the figure, in a picture of the print style.
 double ink_share(int kind, int picture_side) {
     Diagram d = vt::empty_diagram();
-    d.board[square_index(1, 0)] = code_for(kind, 1, 0); // b1, a light square
+    test::set_code(d, 1, 0, code_for(kind, 1, 0)); // b1, a light square
     const vt::Pixels p = vt::decode_png(png_bytes(d, VectorStyle::PRINT, picture_side));
     const VectorLayout l = vector_layout(false);
     const double scale = picture_side / l.side;

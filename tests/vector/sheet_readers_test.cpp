@@ -2,6 +2,7 @@
 // Ghostscript and MuPDF, at 150, 300 and 600 dpi, against each other and against the single PDF
 // of the same diagram drawn the same way.
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "export/sheet.h"
 #include "export/vector/vector_files.h"
 #include "tests/support/test_support.h"
@@ -76,7 +77,7 @@ Diagram every_figure() {
         for (int twice = 0; twice < 2; ++twice, ++square) {
             // Neighbours in a row: one light square and one dark.
             const int c = square % 8, r = square / 8;
-            d.board[square_index(c, r)] = code_for(kind, c, r);
+            test::set_code(d, c, r, code_for(kind, c, r));
         }
     return d;
 }

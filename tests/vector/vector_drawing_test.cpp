@@ -1,6 +1,7 @@
 // The drawing's geometry, checked on the pixels of pictures small enough to reason about: at a
 // side of 592 (624 with coordinates) pixels one drawing unit is one pixel.
 #include "core/board_geometry.h"
+#include "tests/support/diagram_view.h"
 #include "export/vector/vector_drawing.h"
 #include "export/vector/vector_files.h"
 #include "tests/vector/vector_test_support.h"
@@ -105,7 +106,8 @@ TEST(VectorArrows, PathsJoinSquareCentresAndKnightsBend) {
     };
     for (const ArrowCase& k : cases) {
         VectorArrowPath path{};
-        const bool drawn = vector_arrow_path(l, vt::arrow_between(k.fc, k.fr, k.tc, k.tr), &path);
+        const bool drawn =
+            vector_arrow_path(l, vt::arrow_between(k.fc, k.fr, k.tc, k.tr), 0, &path);
         ASSERT_EQ(drawn, k.points != 0) << k.name;
         if (!drawn) continue;
         ASSERT_EQ(path.points, k.points) << k.name;
@@ -120,17 +122,17 @@ TEST(VectorArrows, PathsJoinSquareCentresAndKnightsBend) {
     }
     // Points off the board, as a diagram file may hold them, draw nothing.
     VectorArrowPath path{};
-    EXPECT_FALSE(vector_arrow_path(l, {-200, 22, 38, 22}, &path));
-    EXPECT_FALSE(vector_arrow_path(l, {38, 22, 38, 400}, &path));
+    EXPECT_FALSE(vector_arrow_path(l, arrow_of_view_points({-200, 22, 38, 22}, 0), 0, &path));
+    EXPECT_FALSE(vector_arrow_path(l, arrow_of_view_points({38, 22, 38, 400}, 0), 0, &path));
 }
 
 // The head's tip stops short of the end square's centre: ink just before the tip, none between
 // it and the centre.
 TEST(VectorArrows, HeadEndsShortOfTheEndSquareCentre) {
     Diagram d = vt::empty_diagram();
-    d.arrows[d.arrow_count++] = vt::arrow_between(1, 0, 1, 2); // b1-b3, straight up
-    d.arrows[d.arrow_count++] = vt::arrow_between(6, 3, 3, 3); // g4-d4, straight left
-    d.arrows[d.arrow_count++] = vt::arrow_between(5, 0, 6, 2); // f1-g3, knight
+    d.arrows.push_back(vt::arrow_between(1, 0, 1, 2)); // b1-b3, straight up
+    d.arrows.push_back(vt::arrow_between(6, 3, 3, 3)); // g4-d4, straight left
+    d.arrows.push_back(vt::arrow_between(5, 0, 6, 2)); // f1-g3, knight
     const vt::Pixels p = draw(d, VectorStyle::COLOUR, 592);
     const VectorLayout l = vector_layout(false);
     auto x = [&](int c) { return static_cast<int>(layout_centre_x(l, c)); };
@@ -174,10 +176,9 @@ TEST(VectorArrows, KnightsBendWhereItHidesLeast) {
     };
     for (const Case& k : cases) {
         Diagram d = vt::empty_diagram();
-        for (const auto& [c, r] : k.taken) d.board[square_index(c, r)] = code_for(CROSS, c, r);
+        for (const auto& [c, r] : k.taken) test::set_code(d, c, r, code_for(CROSS, c, r));
         VectorArrowPath path{};
-        ASSERT_TRUE(
-            vector_arrow_path(l, vt::arrow_between(k.fc, k.fr, k.tc, k.tr), &path, d.board.data()))
+        ASSERT_TRUE(vector_arrow_path(l, vt::arrow_between(k.fc, k.fr, k.tc, k.tr), 0, &path, &d))
             << k.name;
         ASSERT_EQ(path.points, 3) << k.name;
         EXPECT_EQ(path.x[1], layout_centre_x(l, k.bend_c)) << k.name;
@@ -309,17 +310,15 @@ TEST(VectorCoordinates, LeftOutBelowTheSideWhereTheyCanBeRead) {
 
 // The side to move: a disc in a band right of the board, at the mover's first rank;
 // the band makes the diagram wider, and taller by the same, so it stays square.
-TEST(VectorSideToMove, MarkBesideTheMoversFirstRank) {
+TEST(VectorSide, MarkBesideTheMoversFirstRank) {
     struct Case {
-        SideToMove side;
+        Side side;
         int flipped;
         int row;    // view row beside which the mark stands
         int centre; // its grey at the centre
     };
-    const Case cases[] = {{WHITE_TO_MOVE, 0, 0, 255},
-                          {BLACK_TO_MOVE, 0, 7, 0},
-                          {WHITE_TO_MOVE, 1, 7, 255},
-                          {BLACK_TO_MOVE, 1, 0, 0}};
+    const Case cases[] = {
+        {WHITE, 0, 0, 255}, {BLACK, 0, 7, 0}, {WHITE, 1, 7, 255}, {BLACK, 1, 0, 0}};
     const int side = static_cast<int>(vector_diagram_side(false, true));
     const VectorLayout l = vector_layout(false, true);
     const int x = static_cast<int>(l.x_edges[8] + VECTOR_FRAME + SIDE_MARK_BAND / 2);

@@ -1,6 +1,7 @@
 // SVG, PDF and PNG files read back by real readers: cairo's PNG reader, qpdf and pdftoppm,
 // xmllint and rsvg-convert. Golden PNGs of two diagrams, with a difference picture on mismatch.
 #include "export/vector/vector_files.h"
+#include "tests/support/diagram_view.h"
 #include "tests/support/test_support.h"
 #include "tests/vector/vector_test_support.h"
 
@@ -184,14 +185,8 @@ const Golden GOLDENS[] = {
     {"typical_flipped_print", VectorStyle::PRINT, 320,
      [] {
          Diagram d = vt::typical_diagram();
-         // Turned as the editor turns it: board and arrows by 180 degrees.
-         Diagram f = d;
-         for (int i = 0; i < 64; ++i) f.board[i] = d.board[63 - i];
-         for (int i = 0; i < d.arrow_count; ++i)
-             f.arrows[i] = {335 - d.arrows[i].x1, 303 - d.arrows[i].y1, 335 - d.arrows[i].x2,
-                            303 - d.arrows[i].y2};
-         f.flipped = 1;
-         return f;
+         // Turned as the editor turns it: the view, not the pieces and arrows.
+         return flipped_view(d);
      }},
 };
 

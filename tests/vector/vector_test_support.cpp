@@ -1,4 +1,5 @@
 #include "tests/vector/vector_test_support.h"
+#include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
@@ -81,14 +82,15 @@ std::string encode_png(const Pixels& pixels) {
 Diagram empty_diagram(int theme) {
     Diagram d;
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) d.board[square_index(c, r)] = empty_code(c, r);
+        for (int r = 0; r < 8; ++r) test::set_code(d, c, r, empty_code(c, r));
     d.theme_index = theme;
     return d;
 }
 
 Arrow arrow_between(int from_c, int from_r, int to_c, int to_r) {
-    return {square_centre_x(from_c), square_centre_y(from_r), square_centre_x(to_c),
-            square_centre_y(to_r)};
+    return arrow_of_view_points({square_centre_x(from_c), square_centre_y(from_r),
+                                 square_centre_x(to_c), square_centre_y(to_r)},
+                                0);
 }
 
 Diagram typical_diagram() {
@@ -96,13 +98,13 @@ Diagram typical_diagram() {
     diagram.theme_index = 0;
     set_typical_position();
     Diagram d = diagram;
-    d.arrows[d.arrow_count++] = arrow_between(0, 0, 0, 2); // a1-a3
-    d.arrows[d.arrow_count++] = arrow_between(1, 1, 4, 4); // b2-e5
-    d.arrows[d.arrow_count++] = arrow_between(5, 0, 6, 2); // f1-g3, a knight's jump
-    d.arrows[d.arrow_count++] = arrow_between(7, 7, 5, 6); // h8-f7
-    d.arrows[d.arrow_count++] = arrow_between(6, 3, 2, 3); // g4-c4
-    d.board[square_index(2, 3)] = code_for(DOT, 2, 3);
-    d.board[square_index(5, 2)] = code_for(CROSS, 5, 2);
+    d.arrows.push_back(arrow_between(0, 0, 0, 2)); // a1-a3
+    d.arrows.push_back(arrow_between(1, 1, 4, 4)); // b2-e5
+    d.arrows.push_back(arrow_between(5, 0, 6, 2)); // f1-g3, a knight's jump
+    d.arrows.push_back(arrow_between(7, 7, 5, 6)); // h8-f7
+    d.arrows.push_back(arrow_between(6, 3, 2, 3)); // g4-c4
+    test::set_code(d, 2, 3, code_for(DOT, 2, 3));
+    test::set_code(d, 5, 2, code_for(CROSS, 5, 2));
     return d;
 }
 
