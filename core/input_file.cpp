@@ -1,5 +1,6 @@
 #include "core/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -43,28 +44,56 @@ void InputFile::fail(InputProblem problem, int error) {
     error_ = error;
 }
 
-bool InputFile::refill() {
-    if (fd_ < 0 || problem_ != InputProblem::NONE) return false;
+// One read(2) into to, counted against the limit: 0 at the end of the file and after a failure.
+std::size_t InputFile::read_some(char* to, std::size_t size) {
+    if (fd_ < 0 || problem_ != InputProblem::NONE) return 0;
+    // Never more than one byte past the limit, whatever the caller's room: that byte tells a
+    // file that grew after it was measured (or reports no size at all) from one that ends there.
+    const std::size_t room = limit_ - total_;
+    if (room < size) size = room + 1;
     ssize_t n;
-    do n = read(fd_, buffer_, sizeof buffer_);
+    do n = ::read(fd_, to, size);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
         fail(InputProblem::READ_ERROR, errno);
-        return false;
+        return 0;
     }
-    // A file may grow after it was measured, or report no size at all.
     total_ += static_cast<std::size_t>(n);
     if (total_ > limit_) {
         fail(InputProblem::TOO_LARGE, 0);
-        return false;
+        return 0;
     }
-    next_ = 0;
-    end_ = static_cast<std::size_t>(n);
     if (n == 0) {
         close(fd_);
         fd_ = -1;
     }
-    return n > 0;
+    return static_cast<std::size_t>(n);
+}
+
+bool InputFile::refill() {
+    next_ = 0;
+    end_ = read_some(buffer_, sizeof buffer_);
+    return end_ > 0;
+}
+
+std::size_t InputFile::read(char* to, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size) {
+        if (next_ < end_) {
+            const std::size_t k = std::min(end_ - next_, size - n);
+            std::memcpy(to + n, buffer_ + next_, k);
+            next_ += k;
+            n += k;
+        } else if (size - n >= sizeof buffer_) {
+            // A large request goes straight into the caller's memory, without the buffer.
+            const std::size_t k = read_some(to + n, size - n);
+            if (k == 0) break;
+            n += k;
+        } else if (!refill()) {
+            break;
+        }
+    }
+    return n;
 }
 
 bool InputFile::read_line(std::string& line, std::size_t keep) {

@@ -21,6 +21,9 @@ class InputFile {
         if (next_ < end_) return static_cast<unsigned char>(buffer_[next_++]);
         return refill() ? static_cast<unsigned char>(buffer_[next_++]) : -1;
     }
+    // Up to size bytes into to, as many as get() would give one by one: fewer only at the end of
+    // the file or after a failure.
+    std::size_t read(char* to, std::size_t size);
     // Reads the next line without its "\n" and keeps its first `keep` bytes; the rest of a
     // longer line is skipped. False when nothing was left to read.
     bool read_line(std::string& line, std::size_t keep);
@@ -34,6 +37,7 @@ class InputFile {
 
   private:
     bool refill();
+    std::size_t read_some(char* to, std::size_t size);
     void fail(InputProblem problem, int error);
 
     int fd_ = -1;

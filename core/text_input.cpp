@@ -51,12 +51,7 @@ class TextInput::Buffer : public std::streambuf {
     std::size_t take(char* to, std::size_t size) {
         std::size_t n = 0;
         while (n < size && ahead_at_ < ahead_.size()) to[n++] = ahead_[ahead_at_++];
-        while (n < size) {
-            const int c = file_.get();
-            if (c < 0) break;
-            to[n++] = static_cast<char>(c);
-        }
-        return n;
+        return n + file_.read(to + n, size - n);
     }
 
     // Looks at the first bytes: a byte-order mark, or the NULs of UTF-16 or UTF-32 without one.

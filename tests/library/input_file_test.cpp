@@ -30,6 +30,37 @@ TEST(InputFile, ReadsLinesKeepingOnlyWhatIsAskedFor) {
     EXPECT_EQ(f.problem(), InputProblem::NONE);
 }
 
+TEST(InputFile, ReadsInBulkTheBytesThatGetWouldGive) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += static_cast<char>(i * 13 + i / 256);
+    test::TempDir d;
+    test::write_file(d.file("f"), bytes);
+    InputFile f(d.file("f"), bytes.size());
+    // Reads of every kind in turn: a byte, small reads inside the buffer and across its end,
+    // and reads larger than the buffer, which bypass it.
+    std::string read;
+    const std::size_t sizes[] = {1, 10, 4090, 9000, 0, 3, 5000, 100000};
+    for (const std::size_t size : sizes) {
+        if (size == 1) {
+            read += static_cast<char>(f.get());
+            continue;
+        }
+        std::string part(size, '\0');
+        part.resize(f.read(&part[0], size));
+        read += part;
+    }
+    EXPECT_TRUE(read == bytes);
+    char more;
+    EXPECT_EQ(f.read(&more, 1), 0u);
+    EXPECT_EQ(f.problem(), InputProblem::NONE);
+
+    // Past the limit nothing more is given, however large the request.
+    InputFile grown("/proc/self/maps", 16);
+    std::string part(100000, '\0');
+    EXPECT_LE(grown.read(&part[0], part.size()), 16u);
+    EXPECT_EQ(grown.problem(), InputProblem::TOO_LARGE);
+}
+
 TEST(InputFile, RefusesWhatIsNotASmallRegularFileAtOnce) {
     test::TempDir d;
     ASSERT_EQ(mkfifo(d.file("fifo").c_str(), 0644), 0); // no writer: a blocking open would hang

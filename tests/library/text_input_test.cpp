@@ -85,6 +85,40 @@ TEST(TextInput, LongUtf16ConvertsAcrossItsBuffers) {
     EXPECT_EQ(in.problem(), "");
 }
 
+TEST(TextInput, PassesLongUtf8WholeAcrossItsBuffers) {
+    // Sizes about the file's read buffer and the stream's chunk, with and without the mark
+    // that is read ahead; every byte value, so a byte lost or doubled shows.
+    std::string pattern;
+    for (int i = 0; i < 300007; ++i) pattern += static_cast<char>(i * 7 + i / 251);
+    pattern[0] = 'a'; // not the start of a mark of its own
+    test::TempDir d;
+    for (const std::size_t size : {3, 4, 5, 4095, 4096, 4097, 65535, 65536, 65537, 300007}) {
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (marked ? " with its mark" : ""));
+            const std::string text = pattern.substr(0, size);
+            test::write_file(d.file("f"), (marked ? "\xEF\xBB\xBF" : "") + text);
+            TextInput in(d.file("f"));
+            const std::string read{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(read.size(), text.size());
+            EXPECT_TRUE(read == text);
+            EXPECT_EQ(in.problem(), "");
+        }
+    }
+}
+
+TEST(TextInput, StopsAtItsLimitWithTheReason) {
+    test::TempDir d;
+    test::write_file(d.file("f"), std::string(100000, 'x'));
+    TextInput exact(d.file("f"), 100000);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(exact), {}).size(), 100000u);
+    EXPECT_EQ(exact.problem(), "");
+    // Files under /proc report the size 0 and deliver more.
+    TextInput grown("/proc/self/maps", 100);
+    const std::string read{std::istreambuf_iterator<char>(grown), {}};
+    EXPECT_LE(read.size(), 100u);
+    EXPECT_EQ(grown.problem(), "larger than 100 bytes");
+}
+
 TEST(TextInput, RefusesWhatIsNotARegularFileAtOnce) {
     test::TempDir d;
     ASSERT_EQ(mkfifo(d.file("fifo").c_str(), 0644), 0); // no writer: a blocking open would hang
