@@ -6,6 +6,7 @@
 #include "ui/edit_menu.h"
 
 #include "assets/screen_art.h"
+#include "core/arrow_shape.h"
 #include "core/board_geometry.h"
 #include "core/diagram_state.h"
 
@@ -93,7 +94,11 @@ void end_step(int c, int r) {
     const Arrow arrow{view_square(pending_start_column, pending_start_row, diagram.flipped),
                       view_square(c, r, diagram.flipped), MarkColour::DEFAULT, std::nullopt};
     Diagram& d = diagram;
-    if (std::find(d.arrows.begin(), d.arrows.end(), arrow) != d.arrows.end()) {
+    // An arrow between the same squares goes (or, drawn with the right button in a colour,
+    // takes today's colour), so the whole board is drawn again.
+    if (std::any_of(d.arrows.begin(), d.arrows.end(), [&](const Arrow& a) {
+            return a.from == arrow.from && a.to == arrow.to && !a.points;
+        })) {
         d = toggled_arrow(d, arrow, MAX_ARROWS);
         board_view_redraw(board_area);
         enter_arrow_start();
@@ -159,14 +164,69 @@ void placement_step(int c, int r) {
     const SquareCode chosen = is_light(c, r) ? diagram.selected_code : diagram.selected_code + 1;
     Diagram& d = diagram;
     d = toggled_kind(d, view_square(c, r, diagram.flipped), kind_of(chosen));
-    const SquareCode square = code_at_view(diagram, c, r);
-    if (square >= 1 && square <= MAX_SQUARE_CODE && square_images[square])
-        gdk_draw_drawable(backing_pixmap, black_gc, square_images[square], 0, 0, screen_square_x(c),
+    if (GdkPixmap* image = square_image_at(c, r))
+        gdk_draw_drawable(backing_pixmap, black_gc, image, 0, 0, screen_square_x(c),
                           screen_square_y(r), SCREEN_SQUARE_SIZE, SCREEN_SQUARE_SIZE);
     gtk_widget_queue_draw(board_area);
 }
 
+// The right button, once "Right Button Marks" is on: a click on a square toggles its
+// highlight, a drag from one square to another toggles an arrow between them; the colour is
+// the one lichess users know, chosen by the modifiers held at the press.
+bool right_button_marks = false;
+
+struct ModifierColour {
+    bool shift, alt;
+    MarkColour colour;
+};
+constexpr ModifierColour MODIFIER_COLOURS[] = {
+    {false, false, MarkColour::GREEN},
+    {true, false, MarkColour::RED},
+    {false, true, MarkColour::BLUE},
+    {true, true, MarkColour::YELLOW},
+};
+
+MarkColour colour_of_modifiers(guint state) {
+    const bool shift = state & GDK_SHIFT_MASK, alt = state & GDK_MOD1_MASK;
+    for (const ModifierColour& m : MODIFIER_COLOURS)
+        if (m.shift == shift && m.alt == alt) return m.colour;
+    return MarkColour::GREEN;
+}
+
+struct MarkPress {
+    bool down = false;
+    int c = 0, r = 0;
+    MarkColour colour = MarkColour::GREEN;
+};
+MarkPress mark_press;
+
+void mark_step(int c, int r) {
+    const int from = view_square(mark_press.c, mark_press.r, diagram.flipped);
+    const int to = view_square(c, r, diagram.flipped);
+    Diagram& d = diagram;
+    if (from == to) {
+        d = toggled_highlight(d, to, mark_press.colour);
+    } else {
+        const Arrow arrow{from, to, mark_press.colour, std::nullopt};
+        const ArrowPoints p = arrow_view_points(arrow, diagram.flipped);
+        // The screen draws lines, diagonals and knight jumps only, as in arrow mode.
+        if (screen_arrow_case(p.x2 - p.x1, p.y2 - p.y1) == 0) return;
+        d = toggled_arrow(d, arrow);
+    }
+    drop_stale_arrow_start();
+    board_view_redraw(board_area);
+}
+
 } // namespace
+
+void set_right_button_marks(bool on) {
+    right_button_marks = on;
+    mark_press = MarkPress{};
+}
+
+bool marks_with_right_button() {
+    return right_button_marks;
+}
 
 bool pending_arrow_start(int* c, int* r) {
     if (diagram.edit_mode != ARROW_END) return false;
@@ -252,6 +312,12 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     if (!backing_pixmap) return FALSE;
     int x = static_cast<int>(event->x);
     int y = static_cast<int>(event->y);
+    if (right_button_marks && event->button == 3) {
+        if (event->type == GDK_BUTTON_PRESS && on_screen_board(x, y))
+            mark_press = MarkPress{true, clicked_column(x), clicked_row(y),
+                                   colour_of_modifiers(event->state)};
+        return FALSE;
+    }
     if (!on_screen_board(x, y)) return FALSE;
     int c = clicked_column(x);
     int r = clicked_row(y);
@@ -278,6 +344,15 @@ gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer) {
 }
 
 gboolean on_board_button_release(GtkWidget*, GdkEventButton* event, gpointer) {
+    if (event->button == 3 && mark_press.down) {
+        mark_press.down = false;
+        const int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
+        if (backing_pixmap && on_screen_board(x, y)) {
+            mark_step(clicked_column(x), clicked_row(y));
+            record_undo_step();
+        }
+        return FALSE;
+    }
     if (event->button != 1) return FALSE;
     if (drag.moving) drop_piece(static_cast<int>(event->x), static_cast<int>(event->y));
     drag = PieceDrag{};

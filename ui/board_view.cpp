@@ -9,7 +9,9 @@
 #include "core/theme.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,76 @@ void copy_image(GdkPixmap* image, int x, int y, int size) {
     if (image) gdk_draw_drawable(backing_pixmap, black_gc, image, 0, 0, x, y, size, size);
 }
 
+// The screen's colours of the marks, by MarkColour: an arrow's colour, and the colour a
+// highlight mixes into the square under the piece. DEFAULT is today's black arrow.
+struct ScreenMarkColour {
+    const char* arrow;
+    const char* tint;
+};
+constexpr ScreenMarkColour SCREEN_MARK_COLOURS[] = {
+    {"#000000", nullptr},   // DEFAULT
+    {"#15781B", "#3FBF3F"}, // GREEN
+    {"#C0202A", "#F0383F"}, // RED
+    {"#F2C200", "#FFE033"}, // YELLOW
+    {"#1D5CC8", "#4C8DFF"}, // BLUE
+};
+constexpr int MARK_COLOUR_COUNT = int(std::size(SCREEN_MARK_COLOURS));
+// How much of the tint a highlighted square takes; the rest is the square's own colour.
+constexpr int TINT_PERCENT = 55;
+
+int mark_index(MarkColour colour) {
+    const int i = static_cast<int>(colour);
+    return i >= 0 && i < MARK_COLOUR_COUNT ? i : 0;
+}
+
+// The square's colour with the highlight's tint mixed in, as "#RRGGBB".
+std::string tinted(const std::string& square, const char* tint) {
+    const unsigned a = std::stoul(square.substr(1), nullptr, 16);
+    const unsigned b = std::stoul(std::string(tint + 1), nullptr, 16);
+    char out[8];
+    unsigned mixed[3];
+    for (int k = 0; k < 3; ++k) {
+        const unsigned ca = (a >> (16 - 8 * k)) & 0xFF, cb = (b >> (16 - 8 * k)) & 0xFF;
+        mixed[k] = (ca * (100 - TINT_PERCENT) + cb * TINT_PERCENT + 50) / 100;
+    }
+    std::snprintf(out, sizeof out, "#%02X%02X%02X", mixed[0], mixed[1], mixed[2]);
+    return out;
+}
+
+// Highlighted squares are drawn from the same artwork with the square colour tinted, so the
+// piece stands on the highlight; made when first shown, dropped with the theme's images.
+GdkPixmap* highlight_images[MARK_COLOUR_COUNT][32] = {};
+
+void drop_highlight_images() {
+    for (auto& images : highlight_images)
+        for (GdkPixmap*& image : images) {
+            if (image) g_object_unref(image);
+            image = nullptr;
+        }
+}
+
+GdkPixmap* highlighted_image(SquareCode code, MarkColour colour) {
+    const int m = mark_index(colour);
+    if (!SCREEN_MARK_COLOURS[m].tint || code < 1 || code > MAX_SQUARE_CODE) return nullptr;
+    GdkPixmap*& slot = highlight_images[m][code];
+    if (!slot) {
+        const bool dark = (code - 1) % 2 == 1;
+        const std::string square =
+            dark ? dark_colour(diagram.theme_index) : light_colour(diagram.theme_index);
+        slot = square_image(main_window, SQUARE_XPMS[(code - 1) / 2],
+                            tinted(square, SCREEN_MARK_COLOURS[m].tint));
+    }
+    return slot;
+}
+
+GdkGC* arrow_gc(MarkColour colour) {
+    static GdkGC* gcs[MARK_COLOUR_COUNT] = {};
+    const int m = mark_index(colour);
+    if (m == 0) return black_gc;
+    if (!gcs[m]) gcs[m] = fixed_colour_gc(board_area->window, SCREEN_MARK_COLOURS[m].arrow);
+    return gcs[m];
+}
+
 // The side-to-move mark: a disc in the white corner left of the frame on the mover's side, above
 // the rank labels at the top or left of the file labels at the bottom; white with a black
 // ring for White, black for Black. The board and its labels keep their places.
@@ -92,19 +164,20 @@ void board_view_redraw(GtkWidget* widget) {
     gdk_draw_rectangle(backing_pixmap, black_gc, TRUE, FRAME_LEFT, 0, width - FRAME_LEFT,
                        height - LABEL_MARGIN_BELOW);
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) {
-            SquareCode code = code_at_view(diagram, c, r);
-            if (code >= 1 && code <= MAX_SQUARE_CODE)
-                copy_image(square_images[code], screen_square_x(c), screen_square_y(r),
-                           SCREEN_SQUARE_SIZE);
-        }
+        for (int r = 0; r < 8; ++r)
+            copy_image(square_image_at(c, r), screen_square_x(c), screen_square_y(r),
+                       SCREEN_SQUARE_SIZE);
     int count = 0;
     for (const Arrow& a : diagram.arrows) {
         if (count++ == MAX_ARROWS) break;
         if (!a.points && (!is_square(a.from) || !is_square(a.to))) continue;
         const ArrowPoints p = arrow_view_points(a, diagram.flipped);
         int valid = 0;
-        draw_screen_arrow(black_gc, backing_pixmap, p.x1, p.y1, p.x2, p.y2, &valid);
+        if (a.colour == MarkColour::DEFAULT)
+            draw_screen_arrow(black_gc, backing_pixmap, p.x1, p.y1, p.x2, p.y2, &valid);
+        else
+            draw_coloured_screen_arrow(arrow_gc(a.colour), black_gc, backing_pixmap, p.x1, p.y1,
+                                       p.x2, p.y2, &valid);
     }
     for (int a = 0; a < 8; ++a) {
         copy_image(label_images[rank_label(a)], 0, screen_square_y(a) + RANK_LABEL_DY, LABEL_SIZE);
@@ -139,24 +212,38 @@ void load_label_image(GtkWidget* window, int index, const char* const* xpm) {
                                                        const_cast<gchar**>(xpm));
 }
 
-void load_square_images(GtkWidget* window, int code, const char* const* xpm) {
-    // The artwork is constant, so the theme colour goes into a copy of its lines.
+GdkPixmap* square_image(GtkWidget* window, const char* const* xpm, const std::string& colour) {
+    // The artwork is constant, so the square colour goes into a copy of its lines.
     std::vector<std::string> lines(xpm, xpm + SQUARE_XPM_LINES);
     std::vector<gchar*> pointers;
     for (std::string& line : lines) pointers.push_back(line.data());
     std::string& colour_line = lines[1];
+    if (colour_line.size() >= COLOUR_AT + 7) colour_line.replace(COLOUR_AT, 7, colour);
     GdkColor* transparent = &gtk_widget_get_style(window)->bg[GTK_STATE_NORMAL];
+    return gdk_pixmap_create_from_xpm_d(window->window, nullptr, transparent, pointers.data());
+}
+
+void load_square_images(GtkWidget* window, int code, const char* const* xpm) {
     const std::string colours[2] = {light_colour(diagram.theme_index),
                                     dark_colour(diagram.theme_index)};
     for (int shade = 0; shade < 2; ++shade) {
-        if (colour_line.size() >= COLOUR_AT + 7) colour_line.replace(COLOUR_AT, 7, colours[shade]);
         GdkPixmap*& slot = square_images[code + shade];
         if (slot) g_object_unref(slot);
-        slot = gdk_pixmap_create_from_xpm_d(window->window, nullptr, transparent, pointers.data());
+        slot = square_image(window, xpm, colours[shade]);
     }
 }
 
+GdkPixmap* square_image_at(int c, int r) {
+    const SquareCode code = code_at_view(diagram, c, r);
+    if (code < 1 || code > MAX_SQUARE_CODE) return nullptr;
+    const MarkColour colour = highlight_at(diagram, view_square(c, r, diagram.flipped));
+    if (colour != MarkColour::DEFAULT)
+        if (GdkPixmap* image = highlighted_image(code, colour)) return image;
+    return square_images[code];
+}
+
 void load_piece_images(GtkWidget* window) {
+    drop_highlight_images(); // made again in the new theme when shown
     for (int i = 0; i < 16; ++i) load_label_image(window, i, LABEL_XPMS[i]);
     load_square_images(window, EMPTY_LIGHT, SQUARE_XPMS[0]);
     for (int kind = WHITE_KING; kind <= CROSS; ++kind)

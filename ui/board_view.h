@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 namespace ui {
 
 extern GdkPixmap* backing_pixmap;
@@ -17,6 +19,10 @@ gboolean on_board_configure(GtkWidget* widget, GdkEventConfigure* event, gpointe
 gboolean on_board_expose(GtkWidget* widget, GdkEventExpose* event, gpointer data);
 void load_piece_images(GtkWidget* window);
 void load_square_images(GtkWidget* window, int code, const char* const* xpm);
+// A square's image from its artwork, with `colour` ("#RRGGBB") as the square colour.
+GdkPixmap* square_image(GtkWidget* window, const char* const* xpm, const std::string& colour);
+// What view square (c, r) shows now: its piece or mark, on its highlight when it has one.
+GdkPixmap* square_image_at(int c, int r);
 void load_label_image(GtkWidget* window, int index, const char* const* xpm);
 void reload_piece_images();
 void on_colors_clicked(GtkWidget* button, gpointer window);

@@ -1,4 +1,4 @@
-// Edit: undo and redo, Copy FEN, Paste Position and the "Set Up Position" window.
+// Edit: undo and redo, Copy FEN, Copy PGN, Paste Position and the "Set Up Position" window.
 #include "ui/edit_menu.h"
 #include "ui/main_window.h"
 #include "ui/board_view.h"
@@ -154,6 +154,11 @@ void redo_change() {
 void copy_fen() {
     const std::string fen = diagram_fen(diagram);
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), fen.c_str(), -1);
+}
+
+void copy_pgn() {
+    const std::string pgn = diagram_pgn(diagram);
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), pgn.c_str(), -1);
 }
 
 void paste_position() {

@@ -17,6 +17,9 @@ void record_undo_step();
 void undo_change();
 void redo_change();
 void copy_fen();
+// The position as a one-position PGN game with its arrows and highlights in the comment, the
+// way lichess reads them back.
+void copy_pgn();
 void paste_position();
 // What Paste Position does with the clipboard's text: a FEN (also with a "FEN:" label, as a
 // lichess address or an EPD line) or a PGN game becomes the diagram as one undoable step; text

@@ -34,9 +34,19 @@ namespace {
 struct MenuEntry {
     const char* path;
     const char* accelerator; // nullptr: none
-    const char* item_type;   // "<Branch>" for a menu title, "<Separator>", nullptr for a plain item
+    // "<Branch>" for a menu title, "<Separator>", "<CheckItem>" for an item that is on or off
+    // (off at start; its handler runs at each change), nullptr for a plain item
+    const char* item_type;
     void (*handler)();
 };
+
+// The item whose handler runs, for the handlers of check items.
+GtkMenuItem* activated_item = nullptr;
+
+void right_button_marks_chosen() {
+    set_right_button_marks(GTK_IS_CHECK_MENU_ITEM(activated_item) &&
+                           gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(activated_item)));
+}
 
 // The paths carry the mnemonics of their labels: "/File/_Open" is the item "/File/Open".
 constexpr MenuEntry MENU_ENTRIES[] = {
@@ -53,9 +63,11 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {"/Edit/sep1", nullptr, "<Separator>", nullptr},
     {"/Edit/Copy _Image", "<CTRL>C", nullptr, copy_image},
     {"/Edit/Copy _FEN", "<CTRL><SHIFT>C", nullptr, copy_fen},
+    {"/Edit/Copy P_GN", nullptr, nullptr, copy_pgn},
     {"/Edit/_Paste Position", "<CTRL>V", nullptr, paste_position},
     {"/Edit/sep2", nullptr, "<Separator>", nullptr},
     {"/Edit/_Set Up Position...", nullptr, nullptr, show_set_up_position},
+    {"/Edit/Right Button _Marks", nullptr, "<CheckItem>", right_button_marks_chosen},
     {"/Edit/sep3", nullptr, "<Separator>", nullptr},
     {"/Edit/Pr_eferences...", nullptr, nullptr, show_preferences_dialog},
     {"/_Help", nullptr, "<Branch>", nullptr},
@@ -79,8 +91,10 @@ void add_accelerator(GtkWidget* item, GtkAccelGroup* group, const char* text, Gt
     gtk_widget_add_accelerator(item, "activate", group, key, modifiers, flags);
 }
 
-void on_menu_item_activate(GtkMenuItem*, gpointer entry) {
+void on_menu_item_activate(GtkMenuItem* item, gpointer entry) {
+    activated_item = item;
     static_cast<const MenuEntry*>(entry)->handler();
+    activated_item = nullptr;
 }
 
 // A path without its mnemonic marks: "/_File" is known as "/File".
@@ -253,13 +267,15 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
             gtk_widget_set_name(title, path.c_str());
             continue;
         }
-        if (entry.item_type) { // a separator
+        const bool check = entry.item_type && std::string(entry.item_type) == "<CheckItem>";
+        if (entry.item_type && !check) { // a separator
             GtkWidget* line = gtk_separator_menu_item_new();
             gtk_widget_set_name(line, path.c_str());
             gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), line);
             continue;
         }
-        GtkWidget* item = gtk_menu_item_new_with_mnemonic(label.c_str());
+        GtkWidget* item = check ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
+                                : gtk_menu_item_new_with_mnemonic(label.c_str());
         gtk_widget_set_name(item, path.c_str());
         gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), item);
         g_signal_connect(item, "activate", G_CALLBACK(on_menu_item_activate),
@@ -314,6 +330,7 @@ void build_main_window() {
     backing_pixmap = nullptr;
     set_start_position();
     start_undo_history();
+    set_right_button_marks(false); // as its menu item starts
     main_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_signal_connect(main_window, "delete_event", G_CALLBACK(on_main_delete), nullptr);
     gtk_window_set_title(GTK_WINDOW(main_window), "Veziroza: R.Dozudi 01 October 2006");

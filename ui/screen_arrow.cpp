@@ -59,20 +59,36 @@ int arrow_case(int x1, int y1, int x2, int y2) {
 }
 } // namespace
 
-void draw_screen_arrow(GdkGC* gc, GdkDrawable* drawable, int x1, int y1, int x2, int y2,
-                       int* valid) {
+namespace {
+// The dashed shaft and the V head in lines of the given width; *valid as below.
+void draw_arrow_lines(GdkGC* gc, GdkDrawable* drawable, int x1, int y1, int x2, int y2, int width,
+                      int* valid) {
     int c = arrow_case(x1, y1, x2, y2);
     *valid = c != 0;
     if (c != 0) {
         const ScreenArrowCase& head = SCREEN_ARROW_CASES[c];
         const double tip_x = x2, tip_y = y2;
-        set_line(gc, 3, GDK_LINE_ON_OFF_DASH);
+        set_line(gc, width, GDK_LINE_ON_OFF_DASH);
         draw_line(drawable, gc, x1, y1, tip_x, tip_y);
-        set_line(gc, 3, GDK_LINE_SOLID);
+        set_line(gc, width, GDK_LINE_SOLID);
         draw_line(drawable, gc, tip_x + head.head1_dx, tip_y + head.head1_dy, tip_x, tip_y);
         draw_line(drawable, gc, tip_x + head.head2_dx, tip_y + head.head2_dy, tip_x, tip_y);
     }
     set_line(gc, 1, GDK_LINE_SOLID);
+}
+} // namespace
+
+void draw_screen_arrow(GdkGC* gc, GdkDrawable* drawable, int x1, int y1, int x2, int y2,
+                       int* valid) {
+    draw_arrow_lines(gc, drawable, x1, y1, x2, y2, 3, valid);
+}
+
+void draw_coloured_screen_arrow(GdkGC* fill, GdkGC* edge, GdkDrawable* drawable, int x1, int y1,
+                                int x2, int y2, int* valid) {
+    // The same dashes one pixel wider on each side first: an edge that keeps a light colour
+    // readable on a light square.
+    draw_arrow_lines(edge, drawable, x1, y1, x2, y2, 5, valid);
+    draw_arrow_lines(fill, drawable, x1, y1, x2, y2, 3, valid);
 }
 
 } // namespace ui

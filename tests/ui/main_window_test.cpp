@@ -8,6 +8,9 @@
 #include "ui/board_view.h"
 #include "ui/dialogs.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 using gui::EditorTest;
@@ -46,9 +49,11 @@ TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
         {"/Edit/sep1", nullptr, 0},
         {"/Edit/Copy Image", "Copy Image", GDK_c},
         {"/Edit/Copy FEN", "Copy FEN", GDK_c, SHIFT},
+        {"/Edit/Copy PGN", "Copy PGN", 0},
         {"/Edit/Paste Position", "Paste Position", GDK_v},
         {"/Edit/sep2", nullptr, 0},
         {"/Edit/Set Up Position...", "Set Up Position...", 0},
+        {"/Edit/Right Button Marks", "Right Button Marks", 0},
         {"/Edit/sep3", nullptr, 0},
         {"/Edit/Preferences...", "Preferences...", 0},
         {"/Help", "Help", 0},
@@ -85,6 +90,18 @@ TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
     // The branches carry their mnemonics.
     GtkWidget* file = gtk_bin_get_child(GTK_BIN(items[0]));
     EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(file)), guint(GDK_f));
+    // Every item has a mnemonic of its own within its menu.
+    std::map<std::string, std::map<guint, std::string>> taken; // menu -> key -> item
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        const std::string path = entries[i].path;
+        if (!entries[i].label || path.rfind('/') == 0) continue;
+        const guint key =
+            gtk_label_get_mnemonic_keyval(GTK_LABEL(gtk_bin_get_child(GTK_BIN(items[i]))));
+        EXPECT_NE(key, guint(GDK_VoidSymbol)) << path << " has no mnemonic";
+        const std::string menu = path.substr(0, path.rfind('/'));
+        const auto [at, fresh] = taken[menu].emplace(gdk_keyval_to_lower(key), path);
+        EXPECT_TRUE(fresh) << path << " has the mnemonic of " << at->second;
+    }
 }
 
 TEST_F(EditorTest, EachMenuItemAndAcceleratorOpensItsWindow) {
