@@ -272,13 +272,15 @@ bool PgnReader::note_comment_command(const std::string& command, PgnGame& game) 
 }
 
 // Reads a comment up to its end character, looking only at the bracketed commands in it;
-// `depth` > 0 means it belongs to a variation and is passed over.
-void PgnReader::read_comment(int end, PgnGame& game, int depth) {
-    if (depth > 0) return pass_to(static_cast<char>(end));
+// `depth` > 0 means it belongs to a variation and is passed over. Its text as written goes to
+// `kept` when that is given.
+void PgnReader::read_comment(int end, PgnGame& game, int depth, std::string* kept) {
+    if (depth > 0 && !kept) return pass_to(static_cast<char>(end));
     std::string command, text;
     bool in_command = false;
     bool marks_diagram = false;
     for (int c = get(); c >= 0 && c != end; c = get()) {
+        if (kept && kept->size() < MAX_COMMENT_BYTES) *kept += static_cast<char>(c);
         if (depth > 0) continue;
         if (c == '[') {
             in_command = true;
@@ -304,8 +306,23 @@ void PgnReader::read_comment(int end, PgnGame& game, int depth) {
     }
 }
 
+void PgnReader::keep_item(PgnGame& game, MovetextItem::Kind kind, std::string text, int depth,
+                          int ply) {
+    if (!keeping_ || game.movetext_cut) return;
+    movetext_bytes_ += text.size() + sizeof(MovetextItem);
+    if (movetext_bytes_ > MAX_MOVETEXT_BYTES) {
+        game.movetext_cut = true;
+        return;
+    }
+    game.movetext.push_back({kind, std::move(text), depth, ply});
+}
+
 bool PgnReader::next(PgnGame& game, bool with_moves) {
     game.tags.clear();
+    game.movetext.clear();
+    game.movetext_cut = false;
+    keeping_ = keep_movetext_ && with_moves;
+    movetext_bytes_ = 0;
     game.moves.clear();
     game.diagram_plies.clear();
     game.diagram_captions.clear();
@@ -423,15 +440,29 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
                    game.move_number(game.plies()) + " " + symbol + ": ";
         };
         if (c == '{' || c == ';') {
-            read_comment(c == '{' ? '}' : '\n', game, depth > 0 || passing ? 1 : 0);
+            std::string text;
+            read_comment(c == '{' ? '}' : '\n', game, depth > 0 || passing ? 1 : 0,
+                         keeping_ ? &text : nullptr);
+            keep_item(game, MovetextItem::COMMENT, std::move(text), depth, game.plies());
         } else if (c == '(') {
             ++depth;
+            keep_item(game, MovetextItem::VARIATION_START, "", depth, game.plies());
         } else if (c == ')') {
+            if (depth > 0) keep_item(game, MovetextItem::VARIATION_END, "", depth, game.plies());
             if (depth > 0) --depth;
+        } else if (keeping_ && (c == '$' || c == '!' || c == '?')) {
+            // Only kept for showing; otherwise the number is passed over as a symbol of digits.
+            std::string nag(1, static_cast<char>(c));
+            auto more = [&](int next) {
+                return c == '$' ? std::isdigit(next) != 0 : next == '!' || next == '?';
+            };
+            while (more(peek()) && nag.size() < MAX_SYMBOL) nag += static_cast<char>(get());
+            if (nag != "$") keep_item(game, MovetextItem::NAG, std::move(nag), depth, game.plies());
         } else if (c == '*') {
             if (depth == 0) break;
         } else if (c == '-' && peek() == '-') {
             get();
+            keep_item(game, MovetextItem::MOVE, "--", depth, depth > 0 ? game.plies() : -1);
             if (depth > 0 || passing) continue;
             symbol = "--";
             game.error = where() + NULL_MOVE;
@@ -439,30 +470,43 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         } else if (has_class(c, CLASS_ALNUM)) {
             symbol.assign(1, static_cast<char>(c));
             read_symbol(symbol);
-            if (depth > 0 || all_digits(symbol)) continue;
+            if (all_digits(symbol)) continue;
+            if (depth > 0) {
+                keep_item(game, MovetextItem::MOVE, symbol, depth, game.plies());
+                continue;
+            }
             if (is_result(symbol)) {
                 game.result = symbol;
                 break;
             }
-            if (passing) continue;
             // "exd6 e.p." reads as the symbols "e" and "p", which are no moves of their own.
             if (after_en_passant && (symbol == "e" || symbol == "p" || symbol == "ep")) continue;
+            if (passing) {
+                keep_item(game, MovetextItem::MOVE, symbol, 0, -1);
+                continue;
+            }
             if (symbol == "Z0") {
                 game.error = where() + NULL_MOVE;
+                keep_item(game, MovetextItem::MOVE, symbol, 0, -1);
                 passing = true;
                 continue;
             }
             if (game.plies() >= MAX_PLIES) {
                 game.error = where() + "more than " + std::to_string(MAX_PLIES) + " half-moves";
+                keep_item(game, MovetextItem::MOVE, symbol, 0, -1);
                 passing = true;
                 continue;
             }
             const SanReading san = read_san(position, symbol);
             if (!san.ok) {
                 game.error = where() + san.error;
+                keep_item(game, MovetextItem::MOVE, symbol, 0, -1);
                 passing = true;
                 continue;
             }
+            if (keeping_)
+                keep_item(game, MovetextItem::MOVE, write_san(position, san.move), 0,
+                          game.plies() + 1);
             game.moves.push_back(san.move);
             after_en_passant = chess::type_of(position.squares[san.move.from]) == WHITE_PAWN &&
                                san.move.to == position.en_passant;

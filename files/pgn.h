@@ -26,6 +26,18 @@ struct PgnSquare {
     MarkColour colour;
 };
 
+// A piece of a game's movetext as it stands in the file, kept when the reader is asked to, for
+// showing the whole game: its moves, comments, NAGs and the brackets of its variations.
+struct MovetextItem {
+    enum Kind { MOVE, COMMENT, NAG, VARIATION_START, VARIATION_END };
+    Kind kind;
+    std::string text; // a move's SAN, a comment's text, a NAG as "$14" or a suffix such as "!?"
+    int depth;        // 0 in the main line, 1 in a variation of it, and so on
+    // A good main-line move: the ply it leads to; any other item: the good main-line plies
+    // before it; -1 for a main-line move after the game's first bad one.
+    int ply;
+};
+
 struct PgnGame {
     int number = 0; // 1 for the first game of the file
     std::vector<std::pair<std::string, std::string>> tags;
@@ -39,6 +51,9 @@ struct PgnGame {
     std::vector<PgnSquare> squares;
     std::string result = "*";
     std::string error; // empty when the whole game was read
+    // The movetext as written, only when the reader keeps it (PgnReader::keep_movetext).
+    std::vector<MovetextItem> movetext;
+    bool movetext_cut = false; // it held more than MAX_MOVETEXT_BYTES; the rest is not kept
 
     // The value of a tag, empty when the game has none.
     std::string tag(const std::string& name) const;
@@ -63,9 +78,14 @@ class PgnReader {
     // Reads the next game into `game`; false when the file holds no more. Without moves only
     // the tags are kept and the movetext is passed over.
     bool next(PgnGame& game, bool with_moves = true);
+    // Whether next() also keeps each game's movetext, comments and variations included.
+    void keep_movetext(bool keep) { keep_movetext_ = keep; }
 
     // Far more than any game played; a longer main line is an error, not a memory hog.
     static constexpr int MAX_PLIES = 100000;
+    // What is kept of one game's movetext, and of one comment in it.
+    static constexpr std::size_t MAX_MOVETEXT_BYTES = 16 << 20;
+    static constexpr std::size_t MAX_COMMENT_BYTES = 64 << 10;
 
   private:
     int get();
@@ -77,9 +97,11 @@ class PgnReader {
     void pass_to(char end);
     void pass_plain_movetext();
     void read_tag(std::string& name, std::string& value);
-    void read_comment(int end, PgnGame& game, int depth);
+    void read_comment(int end, PgnGame& game, int depth, std::string* text);
     void read_symbol(std::string& symbol);
     bool note_comment_command(const std::string& command, PgnGame& game);
+    // Appends an item to the game's movetext when it is kept and there is room.
+    void keep_item(PgnGame& game, MovetextItem::Kind kind, std::string text, int depth, int ply);
 
     std::istream& in_;
     std::vector<char> buffer_;
@@ -88,6 +110,9 @@ class PgnReader {
     int games_ = 0;
     // Games of tags alone, read ahead with a header they seemed part of.
     std::deque<std::vector<std::pair<std::string, std::string>>> ready_;
+    bool keep_movetext_ = false;
+    bool keeping_ = false; // keeping the current game's movetext
+    std::size_t movetext_bytes_ = 0;
     // A tag read ahead that belongs to the next game.
     bool pending_tag_ = false;
     std::string pending_name_, pending_value_;

@@ -15,9 +15,6 @@ namespace {
 constexpr double SHAFT_WIDTH = 10;
 constexpr double HEAD_LENGTH = 28;
 constexpr double HEAD_HALF_WIDTH = 16;
-constexpr double ARROW_EDGE = 2;
-// Arrows over the colour theme let the pieces beneath show a little.
-constexpr double COLOUR_ARROW_ALPHA = 0.8;
 // Coordinates: font size and where the labels sit.
 constexpr double LABEL_SIZE = 30;
 constexpr double LETTER_BASELINE_BELOW_FRAME = 26; // from the board's lower edge
@@ -151,10 +148,13 @@ Point left_normal(Point a, Point b) {
     return {dy / len, -dx / len};
 }
 
+} // namespace
+
 // The whole arrow as one closed outline: the shaft from the start centre (turning at a knight's
 // bend with a mitred corner) into a triangular head whose tip stops short of the end square's
 // centre.
-void arrow_outline(cairo_t* cr, const VectorArrowPath& p) {
+int vector_arrow_outline(const VectorArrowPath& p, double x[MAX_ARROW_OUTLINE],
+                         double y[MAX_ARROW_OUTLINE]) {
     const int n = p.points;
     const Point start{p.x[0], p.y[0]}, end{p.x[n - 1], p.y[n - 1]};
     const Point before{p.x[n - 2], p.y[n - 2]};
@@ -175,12 +175,26 @@ void arrow_outline(cairo_t* cr, const VectorArrowPath& p) {
         left[count] = bend + mitre;
         right[count++] = bend - mitre;
     }
-    cairo_move_to(cr, left[0].x, left[0].y);
-    for (int i = 1; i < count; ++i) cairo_line_to(cr, left[i].x, left[i].y);
+    int points = 0;
+    auto add = [&](Point c) {
+        x[points] = c.x;
+        y[points++] = c.y;
+    };
+    for (int i = 0; i < count; ++i) add(left[i]);
     const Point corners[5] = {base + last * w, base + last * HEAD_HALF_WIDTH, tip,
                               base - last * HEAD_HALF_WIDTH, base - last * w};
-    for (const Point& c : corners) cairo_line_to(cr, c.x, c.y);
-    for (int i = count - 1; i >= 0; --i) cairo_line_to(cr, right[i].x, right[i].y);
+    for (const Point& c : corners) add(c);
+    for (int i = count - 1; i >= 0; --i) add(right[i]);
+    return points;
+}
+
+namespace {
+
+void arrow_outline(cairo_t* cr, const VectorArrowPath& p) {
+    double x[MAX_ARROW_OUTLINE], y[MAX_ARROW_OUTLINE];
+    const int n = vector_arrow_outline(p, x, y);
+    cairo_move_to(cr, x[0], y[0]);
+    for (int i = 1; i < n; ++i) cairo_line_to(cr, x[i], y[i]);
     cairo_close_path(cr);
 }
 
@@ -194,11 +208,12 @@ void draw_arrows(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
         arrow_outline(cr, p);
         // A thin white edge round the dark arrow, so it reads on both square colours.
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_line_width(cr, 2 * ARROW_EDGE);
+        cairo_set_line_width(cr, 2 * VECTOR_ARROW_EDGE);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_stroke_preserve(cr);
         // Over the colour theme the pieces beneath show a little; print stays solid.
-        cairo_set_source_rgba(cr, 0, 0, 0, style == VectorStyle::COLOUR ? COLOUR_ARROW_ALPHA : 1);
+        cairo_set_source_rgba(cr, 0, 0, 0,
+                              style == VectorStyle::COLOUR ? VECTOR_COLOUR_ARROW_ALPHA : 1);
         cairo_fill(cr);
         cairo_restore(cr);
     }

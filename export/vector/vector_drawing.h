@@ -10,6 +10,8 @@
 // The drawing's own units: the cells of the monochrome picture, a square 72 across.
 constexpr double VECTOR_SQUARE = 72;
 constexpr double VECTOR_FRAME = 3;
+// Arrows over the colour theme let the pieces beneath show a little.
+constexpr double VECTOR_COLOUR_ARROW_ALPHA = 0.8;
 
 // Where the board lies in a diagram of side 592 units (624 with coordinates, which take a band
 // of 30 more at the left and the bottom), y downwards.
@@ -57,6 +59,14 @@ constexpr double VECTOR_ARROW_SHORT = 10;
 // way covers fewer pieces and markers.
 bool vector_arrow_path(const VectorLayout& l, const Arrow& a, int flipped, VectorArrowPath* path,
                        const Diagram* board = nullptr);
+
+// The outline of an arrow along the path, as a closed polygon of at most MAX_ARROW_OUTLINE
+// points; returns their number.
+constexpr int MAX_ARROW_OUTLINE = 9;
+int vector_arrow_outline(const VectorArrowPath& path, double x[MAX_ARROW_OUTLINE],
+                         double y[MAX_ARROW_OUTLINE]);
+// The arrow's white edge on each side, in layout units.
+constexpr double VECTOR_ARROW_EDGE = 2;
 
 // Draws the diagram, coordinates as d.show_coordinates says (left out of a diagram smaller than
 // 150 device units, where they could not be read), filling the largest square that

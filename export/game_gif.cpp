@@ -1,0 +1,289 @@
+#include "export/game_gif.h"
+
+#include "core/theme.h"
+#include "export/vector/vector_drawing.h"
+#include "files/printable_text.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+constexpr const char* BAR_FONT = "DejaVu Sans";
+// The palette's last entry stands for "as the frame before" and is no colour.
+constexpr int TRANSPARENT_INDEX = 255;
+constexpr int COLOURS = 255;
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+Rgb hex_rgb(const std::string& hex) {
+    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
+    return {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
+}
+
+// Over `under`, a layer of `over` at opacity `alpha`, as cairo composes it.
+Rgb blend(Rgb under, Rgb over, double alpha) {
+    auto mix = [alpha](int u, int o) { return int(std::lround(u + (o - u) * alpha)); };
+    return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
+}
+
+double distance(Rgb a, Rgb b) {
+    return std::sqrt(
+        double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)));
+}
+
+// The colours a frame is drawn with: white and black (figures, frame, text), and in colour the
+// theme's squares and the dark arrow over them.
+std::vector<Rgb> key_colours(const Diagram& d, VectorStyle style) {
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
+    std::vector<Rgb> keys{white, black};
+    if (style == VectorStyle::COLOUR) {
+        const Rgb light = hex_rgb(light_colour(d.theme_index));
+        const Rgb dark = hex_rgb(dark_colour(d.theme_index));
+        for (Rgb c : {light, dark, blend(light, black, VECTOR_COLOUR_ARROW_ALPHA),
+                      blend(dark, black, VECTOR_COLOUR_ARROW_ALPHA),
+                      blend(white, black, VECTOR_COLOUR_ARROW_ALPHA)})
+            if (std::find(keys.begin(), keys.end(), c) == keys.end()) keys.push_back(c);
+    }
+    return keys;
+}
+
+// The palette: the key colours, and between every two of them the blends that antialiased edges
+// take, as many as fit, spread by the distance between the two.
+std::vector<Rgb> make_palette(const std::vector<Rgb>& keys) {
+    const int room = COLOURS - int(keys.size());
+    auto count_for = [&](double step) {
+        int total = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            for (std::size_t j = i + 1; j < keys.size(); ++j)
+                total += int(distance(keys[i], keys[j]) / step);
+        return total;
+    };
+    // The smallest step whose blends fit, found by halving.
+    double low = 0.5, high = 512;
+    for (int k = 0; k < 40; ++k) {
+        const double mid = (low + high) / 2;
+        (count_for(mid) > room ? low : high) = mid;
+    }
+    std::vector<Rgb> palette = keys;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = i + 1; j < keys.size(); ++j) {
+            const int n = int(distance(keys[i], keys[j]) / high);
+            for (int s = 1; s <= n; ++s) {
+                const Rgb c = blend(keys[i], keys[j], double(s) / (n + 1));
+                if (std::find(palette.begin(), palette.end(), c) == palette.end())
+                    palette.push_back(c);
+            }
+        }
+    return palette;
+}
+
+// Each pixel's nearest palette colour, remembered per colour met.
+class Quantiser {
+  public:
+    explicit Quantiser(std::vector<Rgb> palette) : palette_(std::move(palette)) {}
+    GifByteType index(std::uint32_t argb) {
+        const std::uint32_t key = argb & 0xFFFFFF;
+        const auto found = cache_.find(key);
+        if (found != cache_.end()) return found->second;
+        const Rgb c{int(key >> 16 & 255), int(key >> 8 & 255), int(key & 255)};
+        std::size_t best = 0;
+        int best_distance = 1 << 30;
+        for (std::size_t i = 0; i < palette_.size(); ++i) {
+            const Rgb& p = palette_[i];
+            const int d =
+                (p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) + (p.b - c.b) * (p.b - c.b);
+            if (d < best_distance) {
+                best_distance = d;
+                best = i;
+            }
+        }
+        const auto index = static_cast<GifByteType>(best);
+        cache_.emplace(key, index);
+        return index;
+    }
+    const std::vector<Rgb>& palette() const { return palette_; }
+
+  private:
+    std::vector<Rgb> palette_;
+    std::unordered_map<std::uint32_t, GifByteType> cache_;
+};
+
+int append_gif_bytes(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+}
+
+void draw_bar(cairo_t* cr, const GifBar& bar, double top, double width, double height,
+              double margin) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, top, width, height);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const double size = height * 0.55;
+    const double baseline = top + height / 2 + size * 0.36;
+    cairo_select_font_face(cr, BAR_FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    const std::string score = printable_text(bar.score);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, score.c_str(), &e);
+    const double score_left = width - margin - e.x_advance;
+    cairo_move_to(cr, score_left, baseline);
+    cairo_show_text(cr, score.c_str());
+    // A long name stops short of the score.
+    cairo_rectangle(cr, 0, top, score_left - size * 0.5, height);
+    cairo_clip(cr);
+    cairo_select_font_face(cr, BAR_FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_move_to(cr, margin, baseline);
+    cairo_show_text(cr, printable_text(bar.name).c_str());
+    cairo_restore(cr);
+}
+
+// Draws one frame into the image surface, the board as png_bytes draws it.
+bool draw_frame(cairo_surface_t* surface, const GameAnimation& a, const Diagram& d,
+                const GifSettings& s) {
+    const int bar = a.bars ? gif_bar_height(s.board_pixels) : 0;
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (a.bars) {
+        // The board's white margin is 8 of its 592 units; the names start at the frame.
+        const double margin = s.board_pixels * 8.0 / 592;
+        draw_bar(cr, a.top, 0, s.board_pixels, bar, margin);
+        draw_bar(cr, a.bottom, bar + s.board_pixels, s.board_pixels, bar, margin);
+    }
+    draw_vector_diagram(cr, d, s.style, 0, bar, s.board_pixels, s.board_pixels, true);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return ok;
+}
+
+struct Box {
+    int left, top, right, bottom; // right and bottom past the last column and row
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+bool put_graphics_control(GifFileType* gif, int delay, bool transparent) {
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.UserInputFlag = false;
+    gcb.DelayTime = std::min(delay, MAX_GIF_DELAY);
+    gcb.TransparentColor = transparent ? TRANSPARENT_INDEX : NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    EGifGCBToExtension(&gcb, extension);
+    return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
+}
+
+// The extension that makes browsers play the animation for ever.
+bool put_loop_for_ever(GifFileType* gif) {
+    static const char application[] = "NETSCAPE2.0";
+    static const GifByteType loop[3] = {1, 0, 0}; // sub-block 1, loop count 0: for ever
+    return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+           EGifPutExtensionBlock(gif, 11, application) == GIF_OK &&
+           EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+}
+
+} // namespace
+
+int gif_bar_height(int board_pixels) {
+    return std::max(12, int(std::lround(board_pixels * 0.075)));
+}
+
+std::string game_gif_bytes(const GameAnimation& a, const GifSettings& s) {
+    if (a.frames.empty() || s.board_pixels < MIN_VECTOR_SIDE || s.board_pixels > MAX_GIF_PIXELS)
+        return {};
+    const int width = s.board_pixels;
+    const int height = s.board_pixels + (a.bars ? 2 * gif_bar_height(s.board_pixels) : 0);
+    Quantiser quantiser(make_palette(key_colours(a.frames.front(), s.style)));
+
+    std::string bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, append_gif_bytes, &error);
+    if (!gif) return {};
+    ColorMapObject* map = GifMakeMapObject(256, nullptr);
+    bool ok = map != nullptr;
+    if (ok) {
+        const std::vector<Rgb>& palette = quantiser.palette();
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            map->Colors[i] = {GifByteType(palette[i].r), GifByteType(palette[i].g),
+                              GifByteType(palette[i].b)};
+        EGifSetGifVersion(gif, true);
+        ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK && put_loop_for_ever(gif);
+    }
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    std::vector<std::uint32_t> drawn(ok ? pixels : 0), before(ok ? pixels : 0);
+    std::vector<GifByteType> shown(ok ? pixels : 0), indices(ok ? pixels : 0);
+    std::vector<GifByteType> row(static_cast<std::size_t>(width));
+    const std::size_t count = a.frames.size();
+    for (std::size_t f = 0; ok && f < count; ++f) {
+        ok = draw_frame(surface, a, a.frames[f], s);
+        if (!ok) break;
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&drawn[std::size_t(y) * width], data + std::size_t(y) * stride,
+                        std::size_t(width) * 4);
+        // Where the drawing changed, then where its colours changed: antialiased pixels that
+        // differ a little may fall on the same colour.
+        Box box{0, 0, width, height};
+        if (f > 0) {
+            box = {width, height, 0, 0};
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const std::size_t i = std::size_t(y) * width + x;
+                    if (drawn[i] == before[i]) continue;
+                    indices[i] = quantiser.index(drawn[i]);
+                    if (indices[i] == shown[i]) continue;
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x + 1);
+                    box.top = std::min(box.top, y);
+                    box.bottom = std::max(box.bottom, y + 1);
+                }
+            // Nothing changed: one transparent pixel keeps the frame and its time.
+            if (box.empty()) box = {0, 0, 1, 1};
+        }
+        const int delay = f + 1 == count ? GIF_LAST_HOLD * s.delay
+                          : f == 0       ? GIF_FIRST_HOLD * s.delay
+                                         : s.delay;
+        ok = put_graphics_control(gif, delay, f > 0) &&
+             EGifPutImageDesc(gif, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                              false, nullptr) == GIF_OK;
+        for (int y = box.top; ok && y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                const std::size_t i = std::size_t(y) * width + x;
+                GifByteType index;
+                if (f == 0) {
+                    index = shown[i] = quantiser.index(drawn[i]);
+                } else if (drawn[i] == before[i] || indices[i] == shown[i]) {
+                    index = TRANSPARENT_INDEX;
+                } else {
+                    index = shown[i] = indices[i];
+                }
+                row[std::size_t(x - box.left)] = index;
+            }
+            ok = EGifPutLine(gif, row.data(), box.right - box.left) == GIF_OK;
+        }
+        drawn.swap(before);
+    }
+    cairo_surface_destroy(surface);
+    GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+    return ok ? bytes : std::string();
+}

@@ -1,0 +1,55 @@
+#include "files/game_replay.h"
+
+#include "files/san.h"
+
+#include <cctype>
+
+std::vector<GameStep> replay_game(const PgnGame& game, int first, int last) {
+    const int plies = game.plies();
+    if (last < 0 || last > plies) last = plies;
+    if (first < 0) first = 0;
+    if (first > last) first = last;
+    std::vector<GameStep> steps;
+    steps.reserve(static_cast<std::size_t>(last - first + 1));
+    GameStep step;
+    step.position = game.start;
+    for (int ply = 0; ply <= last; ++ply) {
+        if (ply > 0) {
+            const chess::Move move = game.moves[static_cast<std::size_t>(ply - 1)];
+            if (ply >= first) step.san = write_san(step.position, move);
+            step.position = chess::after(step.position, move);
+            step.from = move.from;
+            step.to = move.to;
+        }
+        step.ply = ply;
+        if (ply >= first) {
+            step.arrows = game.arrows_at(ply);
+            steps.push_back(step);
+        }
+    }
+    return steps;
+}
+
+namespace {
+
+std::string player(const PgnGame& game, const char* tag) {
+    const std::string name = game.tag(tag);
+    return name.empty() ? "?" : name;
+}
+
+} // namespace
+
+std::string white_player(const PgnGame& game) {
+    return player(game, "White");
+}
+std::string black_player(const PgnGame& game) {
+    return player(game, "Black");
+}
+
+std::string game_year(const PgnGame& game) {
+    const std::string date = game.tag("Date");
+    if (date.size() < 4) return "";
+    for (int i = 0; i < 4; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(date[static_cast<std::size_t>(i)]))) return "";
+    return date.substr(0, 4);
+}
