@@ -14,6 +14,8 @@ declare -gA _veziroza_render_files=(
     [--batch]=""
     [--out-dir]=/
     [--sheet]=pdf
+    [--gif]=gif
+    [--viewer]=html
 )
 # Each option that takes another value, and the words to offer for it ("" when none can be
 # offered, such as a FEN record).
@@ -22,6 +24,9 @@ declare -gA _veziroza_render_values=(
     [--game]=""
     [--ply]=""
     [--move]=""
+    [--to-ply]=""
+    [--to-move]=""
+    [--delay]=""
     [--side]="w b none"
     [--theme]="0 1 2 3 4 5 6 7"
     [--size]="small medium large"
@@ -41,7 +46,7 @@ declare -gA _veziroza_render_values=(
 )
 # The options that take no value.
 _veziroza_render_flags="--start --typical --empty --coords --no-coords --flip --fen-out --keep --solutions
---help --version"
+--no-names --help --version"
 
 # Offers the folders, and the files with extension $1 ("" for any file, "/" for folders only).
 _veziroza_render_paths() {
