@@ -343,7 +343,7 @@ std::string move_list(const PgnGame& game, int game_index) {
     auto move_number = [&](int index) {
         const std::string n = game.move_number(index);
         const bool black = n.size() > 3 && n.compare(n.size() - 3, 3, "...") == 0;
-        if (!black || number_needed) out += "<span class=\"n\">" + n + "</span>";
+        if (!black || number_needed) out += "<span class=\"n\">" + n + "</span> ";
         number_needed = false;
     };
     for (const MovetextItem& item : game.movetext) {
@@ -414,7 +414,7 @@ body{font-family:sans-serif;margin:0 auto;padding:0 .8em 2em;max-width:64em;line
 .controls{display:none;gap:.3em;margin:.4em 0}
 .controls button{flex:1;font-size:1.2em;padding:.3em 0;min-width:2.2em}
 .status{margin:.2em 0;min-height:1.4em}
-.n{color:#555;margin-right:.15em}
+.n{color:#555}
 .m{color:#111;text-decoration:none;padding:0 .1em;border-radius:.2em}
 .m:hover,.m:focus{background:#ddd}
 .m.current{background:#365f9c;color:#fff}
