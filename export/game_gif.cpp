@@ -243,7 +243,8 @@ std::string game_gif_bytes(const GameAnimation& a, const GifSettings& s) {
         // Where the drawing changed, then where its colours changed: antialiased pixels that
         // differ a little may fall on the same colour.
         Box box{0, 0, width, height};
-        if (f > 0) {
+        const bool whole = f == 0 || !s.changed_rectangles;
+        if (!whole) {
             box = {width, height, 0, 0};
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) {
@@ -262,14 +263,14 @@ std::string game_gif_bytes(const GameAnimation& a, const GifSettings& s) {
         const int delay = f + 1 == count ? GIF_LAST_HOLD * s.delay
                           : f == 0       ? GIF_FIRST_HOLD * s.delay
                                          : s.delay;
-        ok = put_graphics_control(gif, delay, f > 0) &&
+        ok = put_graphics_control(gif, delay, !whole) &&
              EGifPutImageDesc(gif, box.left, box.top, box.right - box.left, box.bottom - box.top,
                               false, nullptr) == GIF_OK;
         for (int y = box.top; ok && y < box.bottom; ++y) {
             for (int x = box.left; x < box.right; ++x) {
                 const std::size_t i = std::size_t(y) * width + x;
                 GifByteType index;
-                if (f == 0) {
+                if (whole) {
                     index = shown[i] = quantiser.index(drawn[i]);
                 } else if (drawn[i] == before[i] || indices[i] == shown[i]) {
                     index = TRANSPARENT_INDEX;

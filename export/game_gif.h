@@ -35,6 +35,9 @@ struct GifSettings {
     VectorStyle style = VectorStyle::COLOUR;
     int board_pixels = DEFAULT_GIF_PIXELS; // the board's side, as the PNG's
     int delay = DEFAULT_GIF_DELAY;
+    // Each frame after the first holds only what changed; false stores every frame whole (to
+    // measure what that saves).
+    bool changed_rectangles = true;
 };
 
 // The height of each bar for a board of that side, 0 without bars.
