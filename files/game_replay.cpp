@@ -30,6 +30,14 @@ std::vector<GameStep> replay_game(const PgnGame& game, int first, int last) {
     return steps;
 }
 
+bool read_pgn_game_with_movetext(std::istream& in, int number, PgnGame& game) {
+    PgnReader reader(in);
+    reader.keep_movetext(true);
+    for (int n = 1; n < number; ++n)
+        if (!reader.next(game, false)) return false;
+    return number >= 1 && reader.next(game);
+}
+
 namespace {
 
 std::string player(const PgnGame& game, const char* tag) {

@@ -5,6 +5,7 @@
 #include "core/chess.h"
 #include "files/pgn.h"
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct GameStep {
 // The steps from ply `first` to ply `last` (both clamped to the game's good moves; last -1 for
 // the end), in order; never empty.
 std::vector<GameStep> replay_game(const PgnGame& game, int first = 0, int last = -1);
+
+// Reads game `number` (1 = the first) of a file with its movetext kept, passing over the games
+// before it; false when the file holds fewer games.
+bool read_pgn_game_with_movetext(std::istream& in, int number, PgnGame& game);
 
 // The names of the players from the tags, "?" for a missing one.
 std::string white_player(const PgnGame& game);

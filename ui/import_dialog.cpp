@@ -12,13 +12,21 @@
 #include "core/diagram_state.h"
 #include "export/save.h"
 #include "core/text_input.h"
+#include "core/export_settings.h"
+#include "core/output_file.h"
+#include "export/game_frames.h"
+#include "export/game_gif.h"
+#include "export/game_viewer.h"
 #include "files/diagram_position.h"
+#include "files/game_replay.h"
 #include "files/pgn.h"
 
 #include <glib/gstdio.h>
 #include <unistd.h>
 
 #include <sstream>
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -173,6 +181,100 @@ void on_import_okay(GtkWidget*, gpointer data) {
     record_undo_step();
     im.kept = true;
     gtk_widget_destroy(im.window);
+}
+
+// What a "Save Game as ..." file chooser writes: the game as it was chosen, seen as the board
+// shows it. The chooser owns it.
+struct GameSave {
+    std::string pgn;
+    PgnGame game;
+    GameLook look;
+    bool gif; // else the web page
+};
+
+// A file name from the players, such as "Anna-Ben.gif"; characters a file manager or a web
+// server could take amiss become "_".
+std::string suggested_name(const PgnGame& g, const char* extension) {
+    std::string name = white_player(g) + "-" + black_player(g);
+    for (char& c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.')) c = '_';
+    return name + "." + extension;
+}
+
+void write_game_save(const GameSave& save, const std::string& path);
+
+void on_game_save_response(GtkDialog* chooser, gint response, gpointer data) {
+    const GameSave& save = *static_cast<GameSave*>(data);
+    if (response != GTK_RESPONSE_ACCEPT) {
+        gtk_widget_destroy(GTK_WIDGET(chooser));
+        return;
+    }
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+    const std::string path = chosen ? chosen : "";
+    g_free(chosen);
+    // Destroying the chooser frees `save`: it goes once the file is written.
+    gtk_widget_hide(GTK_WIDGET(chooser));
+    write_game_save(save, path);
+    gtk_widget_destroy(GTK_WIDGET(chooser));
+}
+
+void write_game_save(const GameSave& save, const std::string& path) {
+    if (path.empty()) return;
+    std::string bytes;
+    if (save.gif) {
+        GifSettings settings;
+        settings.style = export_settings.style;
+        bytes = game_gif_bytes(game_animation(save.game, replay_game(save.game), save.look, true),
+                               settings);
+    } else {
+        // The page shows comments and variations, which the import window does not read.
+        TextInput in(save.pgn);
+        PgnGame game;
+        if (read_pgn_game_with_movetext(in, save.game.number, game)) {
+            GameViewer viewer(save.look);
+            viewer.add(game);
+            bytes = viewer.page();
+        }
+    }
+    int error = 0;
+    if (bytes.empty())
+        show_attention("cannot make " + path);
+    else if (!write_file_whole(path, bytes, &error))
+        show_attention("cannot write " + path + ": " + std::strerror(error));
+}
+
+// "Save Game as GIF..." and "Save Game as Web Page...": a file chooser over the window for the
+// game chosen in it.
+void save_game_as(Import& im, bool gif) {
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(
+        gif ? "Save Game as GIF" : "Save Game as Web Page", GTK_WINDOW(im.window),
+        GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE,
+        GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(chooser), TRUE);
+    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, gif ? "Animated GIF (*.gif)" : "Web page (*.html)");
+    gtk_file_filter_add_pattern(filter, gif ? "*.gif" : "*.html");
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser),
+                                      suggested_name(im.game, gif ? "gif" : "html").c_str());
+    auto* save = new GameSave{im.path, im.game, GameLook{}, gif};
+    save->look.flipped = im.before.flipped;
+    save->look.theme_index = im.before.theme_index;
+    save->look.show_coordinates = export_settings.show_coordinates;
+    g_signal_connect(chooser, "response", G_CALLBACK(on_game_save_response), save);
+    g_signal_connect_swapped(
+        chooser, "destroy", G_CALLBACK(+[](gpointer data) { delete static_cast<GameSave*>(data); }),
+        save);
+    gtk_widget_show_all(chooser);
+}
+
+void on_save_game_gif(GtkWidget*, gpointer data) {
+    save_game_as(*static_cast<Import*>(data), true);
+}
+void on_save_game_page(GtkWidget*, gpointer data) {
+    save_game_as(*static_cast<Import*>(data), false);
 }
 
 // Closing without "Okay" puts the diagram back as it was.
@@ -418,6 +520,26 @@ bool show_import_window(const std::string& path, bool temporary) {
     im->shown = gtk_label_new("");
     gtk_misc_set_alignment(GTK_MISC(im->shown), 0, 0.5);
     gtk_box_pack_start(GTK_BOX(vbox), im->shown, FALSE, FALSE, 0);
+
+    GtkWidget* saves = gtk_hbox_new(FALSE, 10);
+    gtk_box_pack_start(GTK_BOX(vbox), saves, FALSE, TRUE, 0);
+    const struct {
+        const char* label;
+        const char* tooltip;
+        GCallback clicked;
+    } SAVES[] = {
+        {"Save Game as _GIF...", "Every position of the chosen game as an animated GIF",
+         G_CALLBACK(on_save_game_gif)},
+        {"Save Game as _Web Page...",
+         "The chosen game as one web page to step through, with its comments and variations",
+         G_CALLBACK(on_save_game_page)},
+    };
+    for (const auto& entry : SAVES) {
+        GtkWidget* button = gtk_button_new_with_mnemonic(entry.label);
+        gtk_widget_set_tooltip_text(button, entry.tooltip);
+        gtk_box_pack_start(GTK_BOX(saves), button, TRUE, TRUE, 0);
+        g_signal_connect(button, "clicked", entry.clicked, im);
+    }
 
     gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, TRUE, 0);
     GtkWidget* buttons = gtk_hbox_new(FALSE, 10);

@@ -4,12 +4,18 @@
 #include "tests/support/diagram_view.h"
 
 #include "core/diagram_state.h"
+#include "core/export_settings.h"
+#include "export/game_frames.h"
+#include "export/game_gif.h"
 #include "files/diagram_position.h"
+#include "files/game_replay.h"
+#include "files/pgn.h"
 #include "ui/edit_menu.h"
 #include "ui/import_dialog.h"
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,6 +253,74 @@ TEST_F(Import, TheGameListSortsFindsAndKeepsTheWindowsSize) {
               labels.end())
         << "the game picked in the filtered list";
     gui::press("Import PGN", "Cancel");
+}
+
+// Chooses `name` in the folder in a "Save Game as ..." file chooser and presses Save or Cancel.
+void answer_chooser(const std::string& title, const std::string& folder, const std::string& name,
+                    gint response) {
+    GtkWidget* chooser = gui::window_titled(title);
+    ASSERT_NE(chooser, nullptr) << title;
+    ASSERT_TRUE(GTK_IS_FILE_CHOOSER_DIALOG(chooser));
+    EXPECT_EQ(GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(chooser))),
+              gui::window_titled("Import PGN"));
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str());
+    EXPECT_TRUE(gui::wait_until([&] {
+        gchar* now = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+        const bool there = now && folder == now;
+        g_free(now);
+        return there;
+    }));
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), name.c_str());
+    gtk_dialog_response(GTK_DIALOG(chooser), response);
+    // Save first looks whether the file is there, and answers when it knows.
+    EXPECT_TRUE(gui::wait_until([&] { return gui::window_titled(title) == nullptr; }));
+}
+
+TEST_F(Import, TheChosenGameIsSavedAsAnAnimatedGifAndAsAWebPage) {
+    // The file chooser adds what it saved to the recent files, and warns when their folder is
+    // missing, as on a fresh machine.
+    g_mkdir_with_parents(g_get_user_data_dir(), 0700);
+    const std::string path = folder->root.file("games.pgn");
+    test::write_file(path, GAMES);
+    GtkWidget* window = import(path);
+    ASSERT_NE(window, nullptr);
+    select_row(gui::descendants(window, GTK_TYPE_TREE_VIEW).at(0), 1);
+    const std::string gif = folder->root.file("game.gif");
+    const std::string page = folder->root.file("game.html");
+
+    gui::press("Import PGN", "Save Game as _GIF...");
+    answer_chooser("Save Game as GIF", folder->root.path(), "game.gif", GTK_RESPONSE_ACCEPT);
+    // The second game, seen as the board shows it, in the style of File/Export.
+    PgnGame second;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(read_pgn_game(in, 2, second));
+    GameLook look;
+    look.theme_index = diagram.theme_index;
+    look.show_coordinates = export_settings.show_coordinates;
+    GifSettings settings;
+    settings.style = export_settings.style;
+    const std::string expected =
+        game_gif_bytes(game_animation(second, replay_game(second), look, true), settings);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(test::read_file(gif) == expected) << "the GIF of the second game";
+
+    gui::press("Import PGN", "Save Game as _Web Page...");
+    answer_chooser("Save Game as Web Page", folder->root.path(), "game.html", GTK_RESPONSE_ACCEPT);
+    const std::string html = test::read_file(page);
+    EXPECT_EQ(html.compare(0, 15, "<!DOCTYPE html>"), 0);
+    EXPECT_NE(html.find("Cleo \u2013 Dan"), std::string::npos);
+    EXPECT_EQ(html.find("Anna"), std::string::npos);
+    EXPECT_NE(html.find("href=\"#ply=4\""), std::string::npos);
+
+    // Cancel writes nothing; closing the window takes an open chooser with it.
+    gui::press("Import PGN", "Save Game as _GIF...");
+    answer_chooser("Save Game as GIF", folder->root.path(), "cancelled.gif", GTK_RESPONSE_CANCEL);
+    EXPECT_FALSE(test::exists(folder->root.file("cancelled.gif")));
+    gui::press("Import PGN", "Save Game as _Web Page...");
+    ASSERT_NE(gui::window_titled("Save Game as Web Page"), nullptr);
+    gui::press("Import PGN", "Cancel");
+    EXPECT_EQ(gui::window_titled("Save Game as Web Page"), nullptr);
+    EXPECT_EQ(gui::window_titled("Import PGN"), nullptr);
 }
 
 } // namespace
