@@ -398,6 +398,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     }
     std::string symbol;
     bool after_en_passant = false;
+    bool nag_next = false; // a "$" came just before
     for (int c = peek(); c >= 0; c = peek()) {
         // Passing over moves, only the marks and results count.
         if (in_moves && passing) {
@@ -450,14 +451,15 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         } else if (c == ')') {
             if (depth > 0) keep_item(game, MovetextItem::VARIATION_END, "", depth, game.plies());
             if (depth > 0) --depth;
-        } else if (keeping_ && (c == '$' || c == '!' || c == '?')) {
-            // Only kept for showing; otherwise the number is passed over as a symbol of digits.
+        } else if (keeping_ && (c == '!' || c == '?')) {
             std::string nag(1, static_cast<char>(c));
-            auto more = [&](int next) {
-                return c == '$' ? std::isdigit(next) != 0 : next == '!' || next == '?';
-            };
-            while (more(peek()) && nag.size() < MAX_SYMBOL) nag += static_cast<char>(get());
-            if (nag != "$") keep_item(game, MovetextItem::NAG, std::move(nag), depth, game.plies());
+            while ((peek() == '!' || peek() == '?') && nag.size() < MAX_SYMBOL)
+                nag += static_cast<char>(get());
+            keep_item(game, MovetextItem::NAG, std::move(nag), depth, game.plies());
+        } else if (c == '$') {
+            // Its number is read next as a symbol of digits, and kept as a NAG when it is one.
+            nag_next = std::isdigit(peek()) != 0;
+            continue;
         } else if (c == '*') {
             if (depth == 0) break;
         } else if (c == '-' && peek() == '-') {
@@ -470,7 +472,12 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         } else if (has_class(c, CLASS_ALNUM)) {
             symbol.assign(1, static_cast<char>(c));
             read_symbol(symbol);
-            if (all_digits(symbol)) continue;
+            const bool nag = nag_next;
+            nag_next = false;
+            if (all_digits(symbol)) {
+                if (nag) keep_item(game, MovetextItem::NAG, "$" + symbol, depth, game.plies());
+                continue;
+            }
             if (depth > 0) {
                 keep_item(game, MovetextItem::MOVE, symbol, depth, game.plies());
                 continue;
