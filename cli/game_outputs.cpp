@@ -1,13 +1,13 @@
 #include "cli/game_outputs.h"
 
 #include "core/output_file.h"
+#include "core/text_input.h"
 #include "export/game_viewer.h"
 #include "files/game_replay.h"
 #include "files/pgn.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -121,12 +121,18 @@ bool write_game_outputs(const GameOutputRequest& r,
     bool ok = true;
     for (const std::string* path : {&r.gif, &r.viewer}) {
         if (path->empty()) continue;
-        std::ifstream in(r.pgn, std::ios::binary);
-        if (!in) {
-            report(r.pgn + " missing");
+        TextInput in(r.pgn);
+        if (!in.is_open()) {
+            report(r.pgn + (in.missing() ? " missing" : ": " + in.problem()));
             return false;
         }
-        ok = (path == &r.gif ? write_gif(r, in, report) : write_viewer(r, in, report)) && ok;
+        const bool written =
+            path == &r.gif ? write_gif(r, in, report) : write_viewer(r, in, report);
+        if (!in.problem().empty()) {
+            report(r.pgn + ": " + in.problem());
+            return false;
+        }
+        ok = written && ok;
     }
     return ok;
 }

@@ -17,6 +17,7 @@
 #include "export/game_frames.h"
 #include "export/game_gif.h"
 #include "export/game_viewer.h"
+#include "export/save.h"
 #include "files/diagram_position.h"
 #include "files/game_replay.h"
 #include "files/pgn.h"
@@ -28,6 +29,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace ui {
@@ -192,13 +194,30 @@ struct GameSave {
     bool gif; // else the web page
 };
 
-// A file name from the players, such as "Anna-Ben.gif"; characters a file manager or a web
-// server could take amiss become "_".
+// A file name from the players, such as "Kasparov_Garry-Topalov_Veselin.gif": each run of
+// characters a file manager or a web server could take amiss becomes one "_".
 std::string suggested_name(const PgnGame& g, const char* extension) {
-    std::string name = white_player(g) + "-" + black_player(g);
-    for (char& c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.')) c = '_';
-    return name + "." + extension;
+    auto part = [](const std::string& player) {
+        std::string out;
+        for (char c : player) {
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                out += c;
+            else if (!out.empty() && out.back() != '_')
+                out += '_';
+        }
+        while (!out.empty() && out.back() == '_') out.pop_back();
+        return out.empty() ? std::string("game") : out;
+    };
+    return part(white_player(g)) + "-" + part(black_player(g)) + "." + extension;
+}
+
+// Where the chooser opens: the editor's output folder, or the PGN file's when there is none.
+std::string save_folder(const std::string& pgn) {
+    struct stat st;
+    const std::string output = output_folder_path();
+    if (stat(output.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return output;
+    const std::string::size_type slash = pgn.rfind('/');
+    return slash == std::string::npos ? "." : pgn.substr(0, slash + 1);
 }
 
 void write_game_save(const GameSave& save, const std::string& path);
@@ -257,6 +276,7 @@ void save_game_as(Import& im, bool gif) {
     gtk_file_filter_set_name(filter, gif ? "Animated GIF (*.gif)" : "Web page (*.html)");
     gtk_file_filter_add_pattern(filter, gif ? "*.gif" : "*.html");
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), save_folder(im.path).c_str());
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser),
                                       suggested_name(im.game, gif ? "gif" : "html").c_str());
     auto* save = new GameSave{im.path, im.game, GameLook{}, gif};

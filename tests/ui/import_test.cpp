@@ -289,6 +289,13 @@ TEST_F(Import, TheChosenGameIsSavedAsAnAnimatedGifAndAsAWebPage) {
     const std::string page = folder->root.file("game.html");
 
     gui::press("Import PGN", "Save Game as _GIF...");
+    GtkWidget* chooser = gui::window_titled("Save Game as GIF");
+    ASSERT_NE(chooser, nullptr);
+    std::vector<std::string> names;
+    for (GtkWidget* entry : gui::descendants(chooser, GTK_TYPE_ENTRY))
+        names.push_back(gtk_entry_get_text(GTK_ENTRY(entry)));
+    EXPECT_NE(std::find(names.begin(), names.end(), "Cleo-Dan.gif"), names.end())
+        << "the name offered comes from the players";
     answer_chooser("Save Game as GIF", folder->root.path(), "game.gif", GTK_RESPONSE_ACCEPT);
     // The second game, seen as the board shows it, in the style of File/Export.
     PgnGame second;
