@@ -1,6 +1,7 @@
 // veziroza-render: writes the diagram file, the web page and the picture of one diagram from
 // the command line, with the same writers as File/Save and without any window.
 #include "cli/batch.h"
+#include "cli/game_outputs.h"
 #include "cli/build_diagram.h"
 #include "cli/options.h"
 #include "core/diagram.h"
@@ -223,9 +224,13 @@ int main(int argc, char** argv) {
             return EXIT_USAGE;
         }
         break;
-    case Source::PGN:
-        if (!read_game_position(o, game)) return EXIT_FAILED;
+    case Source::PGN: {
+        // The whole-game outputs choose their own positions.
+        bool one_position = o.fen_out;
+        for (const std::string& path : o.output_paths) one_position = one_position || !path.empty();
+        if (one_position && !read_game_position(o, game)) return EXIT_FAILED;
         break;
+    }
     default:
         break;
     }
@@ -278,6 +283,30 @@ int main(int argc, char** argv) {
         } else if (format.needs_image_set && !fill_image_folder_beside(path)) {
             failed = true;
         }
+    }
+    if (!o.gif.empty() || !o.viewer.empty()) {
+        GameOutputRequest request;
+        request.pgn = o.pgn;
+        request.game = o.game;
+        request.all_games = !o.game_given;
+        request.first_ply = o.ply;
+        request.first_move = o.move;
+        request.first_black = o.move_black;
+        request.last_ply = o.to_ply;
+        request.last_move = o.to_move;
+        request.last_black = o.to_move_black;
+        request.gif = o.gif;
+        request.viewer = o.viewer;
+        request.gif_settings.style = o.diagram.style;
+        request.gif_settings.board_pixels =
+            o.diagram.png_pixels_given ? o.diagram.png_pixels : DEFAULT_GIF_PIXELS;
+        request.gif_settings.delay = o.delay;
+        request.names = !o.no_names;
+        request.look.flipped = d.flipped;
+        request.look.theme_index = d.theme_index;
+        request.look.show_coordinates = built.show_coordinates;
+        request.look.side = o.diagram.side;
+        if (!write_game_outputs(request, report)) failed = true;
     }
     if (o.fen_out) std::printf("%s\n", diagram_fen(d).c_str());
     return finish_standard_output(failed ? EXIT_FAILED : 0);

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "cli/batch.h"
+#include "cli/game_outputs.h"
 #include "core/arrow_shape.h"
 #include "export/outputs.h"
 
@@ -257,6 +258,23 @@ std::vector<OptionRow> make_table() {
             },
             Refusal::OUTPUT));
     }
+    t.push_back(row(
+        "--gif", "FILE", Scope::ONE,
+        "an animated GIF of the game of --pgn: one frame per position, from\n"
+        "--ply or --move (default the start) to --to-ply or --to-move\n"
+        "(default the end); the board --px wide (default 480)",
+        [](Options& o, const std::string& name, const std::string& value) {
+            o.gif = file_name(name, value);
+        },
+        Refusal::OUTPUT));
+    t.push_back(row(
+        "--viewer", "FILE", Scope::ONE,
+        "a web page that shows the games of --pgn (all of them, or --game\n"
+        "N) move by move; it loads nothing from anywhere",
+        [](Options& o, const std::string& name, const std::string& value) {
+            o.viewer = file_name(name, value);
+        },
+        Refusal::OUTPUT));
     t.push_back(flag(
         "--fen-out", Scope::ONE,
         "print the position as a full FEN, from White's side; markers are\n"
@@ -296,6 +314,7 @@ std::vector<OptionRow> make_table() {
         "--px", "N", Scope::BOTH, "side of the PNG in pixels, 16 to 10000 (default 800)",
         [](Options& o, const std::string& name, const std::string& value) {
             o.diagram.png_pixels = parse_picture_side(name, value, MIN_VECTOR_SIDE, MAX_PNG_PIXELS);
+            o.diagram.png_pixels_given = true;
         }));
     t.push_back(row("--pt", "N", Scope::BOTH,
                     "side of the SVG and the PDF page in points, 16 to 14400\n"
@@ -333,6 +352,46 @@ std::vector<OptionRow> make_table() {
                     [](Options& o, const std::string& name, const std::string& value) {
                         o.diagram.markers.push_back({CROSS, parse_square(value, name)});
                     }));
+
+    // Only the animation takes these; parse_options says so when it is not asked for.
+    auto gif_only = [](const std::string& name, Options& o) {
+        if (o.gif_only_option.empty()) o.gif_only_option = name;
+    };
+    t.push_back(row(
+        "--to-ply", "N", Scope::ONE, "the last position of the --gif animation",
+        [gif_only](Options& o, const std::string& name, const std::string& value) {
+            gif_only(name, o);
+            o.to_ply = parse_count(value, name, 0);
+        },
+        Refusal::OUTPUT));
+    t.push_back(row(
+        "--to-move", "Nw | Nb", Scope::ONE, "",
+        [gif_only](Options& o, const std::string& name, const std::string& value) {
+            gif_only(name, o);
+            Options last;
+            parse_move(value, last);
+            o.to_move = last.move;
+            o.to_move_black = last.move_black;
+        },
+        Refusal::OUTPUT));
+    t.push_back(row(
+        "--delay", "SECONDS", Scope::ONE,
+        "how long the --gif animation shows each move (default 1; the\n"
+        "first position stays twice as long, the last four times)",
+        [gif_only](Options& o, const std::string& name, const std::string& value) {
+            gif_only(name, o);
+            o.delay = parse_delay(value);
+            if (o.delay < 0)
+                throw UsageError{name + " " + value + ": expected seconds from 0.01 to 655.35"};
+        },
+        Refusal::OUTPUT));
+    t.push_back(row(
+        "--no-names", "", Scope::ONE, "no bars with the players' names and the result on the --gif",
+        [gif_only](Options& o, const std::string& name, const std::string&) {
+            gif_only(name, o);
+            o.no_names = true;
+        },
+        Refusal::OUTPUT));
 
     t.push_back(heading("Many diagrams:"));
     t.push_back(row("--batch", "FILE", Scope::BATCH,
@@ -630,12 +689,23 @@ Options parse_options(int argc, char** argv) {
         if (o.ply >= 0 && o.move) throw UsageError{"give --ply or --move, not both"};
         return o;
     }
-    bool any_output = o.fen_out;
+    if ((!o.gif.empty() || !o.viewer.empty()) && o.source != Source::PGN)
+        throw UsageError{(o.gif.empty() ? "--viewer" : "--gif") +
+                         std::string(" shows a game: give --pgn FILE")};
+    if (!o.gif_only_option.empty() && o.gif.empty())
+        throw UsageError{o.gif_only_option + " needs --gif"};
+    if (o.to_ply >= 0 && o.to_move) throw UsageError{"give --to-ply or --to-move, not both"};
+    if (!o.gif.empty() && o.diagram.png_pixels_given && o.diagram.png_pixels > MAX_GIF_PIXELS)
+        throw UsageError{"--px " + std::to_string(o.diagram.png_pixels) +
+                         ": the --gif board is at most " + std::to_string(MAX_GIF_PIXELS) +
+                         " pixels"};
+    bool any_output = o.fen_out || !o.gif.empty() || !o.viewer.empty();
     for (const std::string& path : o.output_paths) any_output = any_output || !path.empty();
     std::string options;
     for (const OutputFormat* format : listed_formats())
         options += std::string(options.empty() ? "--" : ", --") + format->extension;
-    if (!any_output) throw UsageError{"no output: give " + options + " or --fen-out"};
+    if (!any_output)
+        throw UsageError{"no output: give " + options + ", --gif, --viewer or --fen-out"};
     if (o.source != Source::PGN && (o.game_given || o.ply >= 0 || o.move))
         throw UsageError{"--game, --ply and --move choose a position of --pgn FILE"};
     if (o.ply >= 0 && o.move) throw UsageError{"give --ply or --move, not both"};

@@ -4,6 +4,7 @@
 
 #include "core/diagram.h"
 #include "core/export_settings.h"
+#include "export/game_gif.h"
 #include "export/sheet.h"
 
 #include <functional>
@@ -49,6 +50,7 @@ struct DiagramOptions {
     std::vector<ArrowSquares> arrows;
     std::vector<HighlightSquare> highlights;
     int png_pixels = DEFAULT_PNG_PIXELS;
+    bool png_pixels_given = false;
     int vector_points = DEFAULT_VECTOR_POINTS;
     VectorStyle style = VectorStyle::COLOUR;
     bool style_given = false;
@@ -67,6 +69,13 @@ struct Options {
     bool move_black = false;
     std::vector<std::string> output_paths; // by the index of the output format
     bool fen_out = false;
+    // The outputs of the whole game of --pgn, and how the animation runs.
+    std::string gif, viewer;
+    int to_ply = -1, to_move = 0; // the animation's last position; -1 and 0: not given
+    bool to_move_black = false;
+    int delay = DEFAULT_GIF_DELAY;
+    bool no_names = false;
+    std::string gif_only_option; // the first option given that only --gif takes
     DiagramOptions diagram;
     // A batch: the file of positions and how its files are made.
     std::string batch;

@@ -105,7 +105,7 @@ TEST_F(GameOutputs, WhatTheGameCannotGiveIsSaid) {
          2,
          "not both",
          false},
-        {{"--batch", "games.pgn", "--gif", "a.gif"}, 2, "give --formats gif", false},
+        {{"--batch", "games.pgn", "--gif", "a.gif"}, 2, "--batch names its files itself", false},
         {{"--pgn", "games.pgn", "--gif", "a.gif", "--ply", "5", "--to-ply", "3"},
          1,
          "the last position comes before the first",

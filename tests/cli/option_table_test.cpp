@@ -29,6 +29,12 @@ const std::map<std::string, Sample>& samples() {
         {"--typical", {"", no_source}},
         {"--empty", {"", no_source}},
         {"--fen-out", {""}},
+        {"--gif", {"a.gif", {"--pgn", "g.pgn"}}},
+        {"--viewer", {"a.html", {"--pgn", "g.pgn"}}},
+        {"--to-ply", {"3", {"--pgn", "g.pgn", "--gif", "a.gif"}}},
+        {"--to-move", {"2b", {"--pgn", "g.pgn", "--gif", "a.gif"}}},
+        {"--delay", {"0.5", {"--pgn", "g.pgn", "--gif", "a.gif"}}},
+        {"--no-names", {"", {"--pgn", "g.pgn", "--gif", "a.gif"}}},
         {"--coords", {""}},
         {"--no-coords", {""}},
         {"--flip", {""}},
@@ -80,8 +86,9 @@ TEST(OptionTable, EachOptionIsTakenWhereItAppliesAndRefusedElsewhere) {
             if (name.empty()) continue;
             SCOPED_TRACE(name);
             const std::string extension = name.size() == 5 ? name.substr(2) : "";
-            const bool output = row.refusal == Refusal::OUTPUT;
             auto found = samples().find(name);
+            // The outputs of one diagram take a file of their extension, unless a sample says.
+            const bool output = row.refusal == Refusal::OUTPUT && found == samples().end();
             if (!output && found == samples().end()) {
                 ADD_FAILURE() << "no sample value for " << name << " in this test";
                 continue;
