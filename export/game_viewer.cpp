@@ -196,7 +196,8 @@ std::vector<std::string> arrow_paths(const GameStep& step, const GameLook& look,
     std::vector<std::string> paths;
     for (int i = 0; i < d.arrow_count; ++i) {
         VectorArrowPath p;
-        if (!vector_arrow_path(layout(), d.arrows[static_cast<std::size_t>(i)], &p)) continue;
+        if (!vector_arrow_path(layout(), d.arrows[static_cast<std::size_t>(i)], &p, d.board.data()))
+            continue;
         double x[MAX_ARROW_OUTLINE], y[MAX_ARROW_OUTLINE];
         const int n = vector_arrow_outline(p, x, y);
         std::string data;
