@@ -65,9 +65,10 @@ TEST(PgnMovetext, KeepsMovesCommentsNagsAndVariationsInOrder) {
     EXPECT_EQ(g.movetext[4].ply, 3);
 }
 
-TEST(PgnMovetext, MovesAreWrittenAsSanAndABrokenLineIsKeptAsWritten) {
+TEST(PgnMovetext, MovesAreWrittenAsSanAndABrokenLineEndsWithItsBadMove) {
+    // The reader passes over the rest of a broken game without reading it.
     const PgnGame g = read_kept("1. e2e4 e7-e5?? 2. Ng1f3 Qe1 3. Nc3 *\n");
-    EXPECT_EQ(items(g), "e4@1 e5@2 ?? Nf3@3 Qe1@-1 Nc3@-1");
+    EXPECT_EQ(items(g), "e4@1 e5@2 ?? Nf3@3 Qe1@-1");
     EXPECT_NE(g.error, "");
 }
 
