@@ -7,9 +7,12 @@ Diagram step_diagram(const GameStep& step, const GameLook& look) {
     d.flipped = look.flipped ? 1 : 0;
     d.theme_index = look.theme_index;
     d.show_coordinates = look.show_coordinates ? 1 : 0;
-    const SideToMove own = step.position.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE;
-    put_position_on_diagram(d, step.position, look.side >= 0 ? SideToMove(look.side) : own,
-                            step.arrows);
+    const Side shown = look.side >= 0 ? static_cast<Side>(look.side) : step.position.side;
+    put_position_on_diagram(d, step.position, shown, step.arrows, step.squares);
+    // The last move's two squares, unless a comment marks them itself.
+    for (int square : {step.from, step.to})
+        if (square != NO_SQUARE && highlight_at(d, square) == MarkColour::DEFAULT)
+            d.highlights.push_back({square, LAST_MOVE_COLOUR});
     return d;
 }
 

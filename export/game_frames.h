@@ -13,10 +13,14 @@ struct GameLook {
     int flipped = 0;
     int theme_index = 0;
     int show_coordinates = 0;
-    int side = -1; // a SideToMove shown for every position; -1: each position's own side
+    int side = -1; // a Side shown for every position; -1: each position's own side
 };
 
-// The diagram of one step: its position, the arrows of its comments, and the look.
+// The last move's squares are highlighted in this colour, as game sites do.
+constexpr MarkColour LAST_MOVE_COLOUR = MarkColour::YELLOW;
+
+// The diagram of one step: its position, the arrows and squares of its comments, the last
+// move's two squares highlighted, and the look.
 Diagram step_diagram(const GameStep& step, const GameLook& look);
 
 // Each side's share of the result ("1", "0", "1/2" as "½"), empty for an unfinished game.

@@ -194,10 +194,9 @@ std::vector<std::string> arrow_paths(const GameStep& step, const GameLook& look,
     seen.flipped = flipped ? 1 : 0;
     const Diagram d = step_diagram(step, seen);
     std::vector<std::string> paths;
-    for (int i = 0; i < d.arrow_count; ++i) {
+    for (const Arrow& arrow : d.arrows) {
         VectorArrowPath p;
-        if (!vector_arrow_path(layout(), d.arrows[static_cast<std::size_t>(i)], &p, d.board.data()))
-            continue;
+        if (!vector_arrow_path(layout(), arrow, d.flipped, &p, &d)) continue;
         double x[MAX_ARROW_OUTLINE], y[MAX_ARROW_OUTLINE];
         const int n = vector_arrow_outline(p, x, y);
         std::string data;

@@ -2,6 +2,7 @@
 
 #include "files/san.h"
 
+#include <algorithm>
 #include <cctype>
 
 std::vector<GameStep> replay_game(const PgnGame& game, int first, int last) {
@@ -13,6 +14,7 @@ std::vector<GameStep> replay_game(const PgnGame& game, int first, int last) {
     steps.reserve(static_cast<std::size_t>(last - first + 1));
     GameStep step;
     step.position = game.start;
+    std::size_t arrow = 0, square = 0;
     for (int ply = 0; ply <= last; ++ply) {
         if (ply > 0) {
             const chess::Move move = game.moves[static_cast<std::size_t>(ply - 1)];
@@ -23,7 +25,23 @@ std::vector<GameStep> replay_game(const PgnGame& game, int first, int last) {
         }
         step.ply = ply;
         if (ply >= first) {
-            step.arrows = game.arrows_at(ply);
+            // The marks stand in the order of the plies: each is looked at once.
+            step.arrows.clear();
+            step.squares.clear();
+            while (arrow < game.arrows.size() && game.arrows[arrow].ply < ply) ++arrow;
+            for (; arrow < game.arrows.size() && game.arrows[arrow].ply == ply; ++arrow)
+                step.arrows.push_back(game.arrows[arrow]);
+            while (square < game.squares.size() && game.squares[square].ply < ply) ++square;
+            // A square marked again takes its last colour, as PgnGame::squares_at gives it.
+            for (; square < game.squares.size() && game.squares[square].ply == ply; ++square) {
+                const PgnSquare& s = game.squares[square];
+                auto same = std::find_if(step.squares.begin(), step.squares.end(),
+                                         [&](const PgnSquare& e) { return e.square == s.square; });
+                if (same != step.squares.end())
+                    same->colour = s.colour;
+                else
+                    step.squares.push_back(s);
+            }
             steps.push_back(step);
         }
     }

@@ -15,7 +15,8 @@ struct GameStep {
     int from = chess::NO_SQUARE; // the last move's squares; NO_SQUARE at the start
     int to = chess::NO_SQUARE;
     std::string san;              // the last move, empty at the start
-    std::vector<PgnArrow> arrows; // of the comments that stand with this position
+    std::vector<PgnArrow> arrows;   // of the comments that stand with this position
+    std::vector<PgnSquare> squares; // the same
 };
 
 // The steps from ply `first` to ply `last` (both clamped to the game's good moves; last -1 for

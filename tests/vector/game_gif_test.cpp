@@ -17,7 +17,7 @@ namespace {
 
 // Castling both ways, an en passant capture, a promotion, a check, and arrows of a comment.
 const char GAME[] = "[White \"Anna\"]\n[Black \"Ben\"]\n[Result \"1-0\"]\n[WhiteElo \"2100\"]\n\n"
-                    "1. e4 d5 2. e5 f5 3. exf6 {[%cal Gf6g7,Rd8h4]} Nc6 4. fxg7 Be6 "
+                    "1. e4 d5 2. e5 f5 3. exf6 {[%cal Gf6g7,Rd8h4] [%csl Rf6]} Nc6 4. fxg7 Be6 "
                     "5. gxh8=Q Qd7 6. Nf3 O-O-O 7. Bc4 a6 8. O-O 1-0\n";
 
 PgnGame game() {
@@ -194,6 +194,30 @@ TEST(GameGif, EveryComposedFrameIsThePngOfItsPosition) {
                 }
             EXPECT_LE(worst, QUANTISATION) << "at " << worst_x << "," << worst_y;
         }
+    }
+}
+
+TEST(GameGif, FramesHighlightTheLastMoveAndKeepTheMarksOfTheComments) {
+    const PgnGame g = game();
+    const std::vector<GameStep> steps = replay_game(g);
+    EXPECT_TRUE(step_diagram(steps[0], GameLook{}).highlights.empty());
+    // 3. exf6 e.p.: from e5 to f6, where the comment's red square stays red.
+    const Diagram en_passant = step_diagram(steps[5], GameLook{});
+    EXPECT_EQ(highlight_at(en_passant, square_at(4, 5)), LAST_MOVE_COLOUR);
+    EXPECT_EQ(highlight_at(en_passant, square_at(5, 6)), MarkColour::RED);
+    EXPECT_EQ(en_passant.highlights.size(), 2u);
+    ASSERT_EQ(en_passant.arrows.size(), 2u);
+    EXPECT_EQ(en_passant.arrows[0].colour, MarkColour::GREEN);
+    EXPECT_EQ(en_passant.arrows[1].colour, MarkColour::RED);
+    // The marks stand with their own position only.
+    EXPECT_TRUE(step_diagram(steps[6], GameLook{}).arrows.empty());
+    // 8. O-O: the king's two squares, in either orientation.
+    for (int flipped = 0; flipped <= 1; ++flipped) {
+        GameLook look;
+        look.flipped = flipped;
+        const Diagram castled = step_diagram(steps.back(), look);
+        EXPECT_EQ(highlight_at(castled, square_at(4, 1)), LAST_MOVE_COLOUR);
+        EXPECT_EQ(highlight_at(castled, square_at(6, 1)), LAST_MOVE_COLOUR);
     }
 }
 
