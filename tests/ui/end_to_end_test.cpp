@@ -36,17 +36,33 @@ void run(const std::string& command) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-// The X window id of the window with this title, once it is there.
+// How long a step may wait for the program on a machine busy with other builds and tests: a
+// save waits on disk flushes for every file it writes. Each wait ends as soon as its event comes.
+constexpr int PATIENCE_MS = 30000;
+
+std::string window_id_now(const std::string& title) {
+    std::string id =
+        output_of("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
+    while (!id.empty() && (id.back() == '\n')) id.pop_back();
+    return id;
+}
+
+// The X window id of the window with this title, once it is shown: keys sent to a window not yet
+// mapped would be lost.
 std::string window_id(const std::string& title) {
     std::string id;
     gui::wait_until(
         [&] {
-            id = output_of("xdotool search --name '^" + title + "$' 2>/dev/null | head -n 1");
-            while (!id.empty() && (id.back() == '\n')) id.pop_back();
+            id = window_id_now(title);
             return !id.empty();
         },
-        5000);
+        PATIENCE_MS);
     return id;
+}
+
+// True once no window of this title is left, as when a dialog has taken its answer.
+bool window_gone(const std::string& title) {
+    return gui::wait_until([&] { return window_id_now(title).empty(); }, PATIENCE_MS);
 }
 
 // Where the board area and the "Arrow" button stand inside the main window, taken from the
@@ -178,18 +194,22 @@ TEST_F(EndToEnd, PlaceDrawSaveQuitAndMatchTheRenderer) {
     keys("Tab Return");
     focus("Save File"); // coordinates are asked by default: tick them and save
     keys("space Tab Return");
+    ASSERT_TRUE(window_gone("Save File"));
     std::string out = root.file("ChessPositions/");
-    ASSERT_TRUE(gui::wait_until([&] {
-        return test::exists(out + "e2e.zar") && test::exists(out + "e2e.bmp") &&
-               test::exists(out + "e2e.htm");
-    }));
+    ASSERT_TRUE(gui::wait_until(
+        [&] {
+            return test::exists(out + "e2e.zar") && test::exists(out + "e2e.bmp") &&
+                   test::exists(out + "e2e.htm");
+        },
+        PATIENCE_MS));
 
     focus("Veziroza: R.Dozudi 01 October 2006");
     keys("ctrl+q");
     focus("Are you sure\\?"); // "No" has the keyboard: go back to "Yes"
     keys("shift+Tab Return");
     int status = -1;
-    ASSERT_TRUE(gui::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000));
+    ASSERT_TRUE(
+        gui::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, PATIENCE_MS));
     pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
