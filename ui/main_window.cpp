@@ -7,6 +7,7 @@
 #include "ui/save_dialog.h"
 #include "ui/save_as_dialog.h"
 #include "ui/export_dialog.h"
+#include "ui/export_as_dialog.h"
 #include "ui/preferences_dialog.h"
 #include "ui/window_icon.h"
 #include "ui/edit_menu.h"
@@ -55,6 +56,7 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {"/File/_Save", "<CTRL>S", nullptr, show_save_dialog},
     {"/File/Save _As...", "<CTRL><SHIFT>S", nullptr, show_save_as_dialog},
     {"/File/_Export...", "<CTRL>E", nullptr, show_export_dialog},
+    {"/File/E_xport As...", "<CTRL><SHIFT>E", nullptr, show_export_as_dialog},
     {"/File/_Import PGN...", "<CTRL>I", nullptr, show_import_dialog},
     {"/File/_Quit", "<CTRL>Q", nullptr, confirm_quit},
     {"/_Edit", nullptr, "<Branch>", nullptr},

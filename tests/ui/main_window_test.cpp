@@ -41,6 +41,7 @@ TEST_F(EditorTest, MenuHasItsEntriesWithLabelsAndAccelerators) {
         {"/File/Save", "Save", GDK_s},
         {"/File/Save As...", "Save As...", GDK_s, SHIFT},
         {"/File/Export...", "Export...", GDK_e},
+        {"/File/Export As...", "Export As...", GDK_e, SHIFT},
         {"/File/Import PGN...", "Import PGN...", GDK_i},
         {"/File/Quit", "Quit", GDK_q},
         {"/Edit", "Edit", 0},
