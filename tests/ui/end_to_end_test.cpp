@@ -247,6 +247,48 @@ TEST_F(EndToEnd, APieceDraggedWithTheRealPointerMoves) {
     EXPECT_TRUE(square_on_screen(4, 1)->shows(*empty, 0, 0));
 }
 
+// Marks with the real keyboard, pointer and clipboard: the menu item turned on by its mnemonics,
+// a right drag with Shift held draws a red arrow, a right click with Alt a blue highlight, and
+// Copy PGN hands both to another program.
+TEST_F(EndToEnd, RightButtonMarksWithTheRealPointerTravelAsPgn) {
+    ASSERT_FALSE(board_shown()) << "another window covers the place of the board";
+    start();
+    ASSERT_TRUE(gui::wait_until([&] { return board_shown(); }, 10000));
+    focus("Veziroza: R.Dozudi 01 October 2006");
+    keys("alt+e m");
+    const auto at = [&](int c, int r) {
+        return std::to_string(origin_x + square_centre_x(c)) + " " +
+               std::to_string(origin_y + square_centre_y(r));
+    };
+    run("xdotool mousemove --sync " + at(4, 1) + " keydown shift mousedown 3");
+    run("xdotool mousemove --sync " + at(4, 2));
+    run("xdotool mousemove --sync " + at(4, 3) + " mouseup 3 keyup shift");
+    run("xdotool mousemove --sync " + at(3, 3) + " keydown alt click 3 keyup alt");
+    const auto reddish = [](const gui::Rgb& p) { return p.r > p.g + 60 && p.r > p.b + 60; };
+    ASSERT_TRUE(gui::wait_until([&] {
+        for (int y = square_centre_y(3) + 10; y < square_centre_y(1); ++y)
+            if (reddish(screen_at(square_centre_x(4), y))) return true;
+        return false;
+    })) << "a red shaft from e2 to e4";
+    const gui::Rgb d4 = screen_at(screen_square_x(3) + 1, screen_square_y(3) + 1);
+    EXPECT_TRUE(d4.b > d4.r + 30) << "d4 highlighted blue: " << d4;
+
+    focus("Veziroza: R.Dozudi 01 October 2006");
+    keys("alt+e g");
+    std::string pgn;
+    EXPECT_TRUE(gui::wait_until(
+        [&] {
+            pgn = output_of("xclip -selection clipboard -o 2>/dev/null");
+            return pgn.find("[%cal Re2e4]") != std::string::npos &&
+                   pgn.find("[%csl Bd4]") != std::string::npos;
+        },
+        5000))
+        << pgn;
+    EXPECT_NE(pgn.find("[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]"),
+              std::string::npos)
+        << pgn;
+}
+
 // "veziroza game.pgn" opens the Import PGN window on the file's games.
 TEST_F(EndToEnd, APgnFileNamedAtTheStartOpensImportPgn) {
     const std::string games = root.file("my games.pgn");
