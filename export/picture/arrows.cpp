@@ -28,8 +28,8 @@ constexpr Axes RIGHT = {1, 0, 0, 1};
 constexpr Axes LEFT = {-1, 0, 0, 1};
 
 void set_at(const Axes& axes, int x, int y, int along, int across, std::uint8_t value) {
-    canvas_cell(x + along * axes.along_x + across * axes.across_x,
-                y + along * axes.along_y + across * axes.across_y) = value;
+    set_cell(x + along * axes.along_x + across * axes.across_x,
+             y + along * axes.along_y + across * axes.across_y, value);
 }
 
 // The canvas rectangle covering the along and across ranges from (x, y).
@@ -98,7 +98,7 @@ constexpr DiagonalHead HEAD_DOWN_LEFT  = {+1, +1,   1, 26,   0,  -1, 27,   -1,  
 void diagonal_head(const DiagonalHead& head, int x, int y) {
     for (int v = head.v_from; v <= head.v_to; ++v)
         for (int u = 0; u + v <= 26; ++u)
-            canvas_cell(x + head.sign_u * u, y + head.sign_v * v) = (u + v) % 2 == 0 ? 1 : 0;
+            set_cell(x + head.sign_u * u, y + head.sign_v * v, (u + v) % 2 == 0 ? 1 : 0);
     canvas_hline(y + head.row_dy, x + head.row_from_dx, x + head.row_to_dx, 0);
     canvas_vline(x + head.column_dx, y + head.column_from_dy, y + head.column_to_dy, 0);
     for (const auto& s : head.segments) canvas_line(x + s[0], y + s[1], x + s[2], y + s[3], 0);

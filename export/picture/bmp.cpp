@@ -38,7 +38,7 @@ __m128i pack_columns(const std::uint8_t* first, std::integer_sequence<int, K...>
 }
 
 __m128i pack_group(int x, int y) {
-    return pack_columns(&canvas_cell(x, y), std::make_integer_sequence<int, 8>{});
+    return pack_columns(canvas_column(x, y), std::make_integer_sequence<int, 8>{});
 }
 
 void store_group(__m128i bits, std::uint8_t* out, int stride) {
@@ -95,7 +95,7 @@ void pack_data_bytes(int side, std::uint8_t* rows, int stride) {
     for (int y = 0; y < side; ++y)
         std::memset(rows + y * stride, 0, static_cast<std::size_t>(side / 8));
     for (int x = 1; x <= side; ++x) {
-        const std::uint8_t* cells = &canvas_cell(x, 1);
+        const std::uint8_t* cells = canvas_column(x, 1);
         const auto bit = static_cast<std::uint8_t>(0x80 >> ((x - 1) % 8));
         for (int y = 0; y < side; ++y)
             if (cells[y] == 0) rows[y * stride + (x - 1) / 8] |= bit;
@@ -141,5 +141,18 @@ void pack_picture_rows(int side, std::uint8_t* rows) {
 std::size_t encode_bmp(int side, std::uint32_t pixels_per_metre, std::uint8_t* out) {
     fill_bmp_header(out, side, pixels_per_metre);
     pack_picture_rows(side, out + PICTURE_HEADER_SIZE);
+    return picture_file_size(side);
+}
+
+std::size_t encode_bmp_from_bits(int side, std::uint32_t pixels_per_metre, std::uint8_t* out) {
+    fill_bmp_header(out, side, pixels_per_metre);
+    const int stride = picture_stride(side);
+    const auto data = static_cast<std::size_t>(side / 8);
+    std::uint8_t* row = out + PICTURE_HEADER_SIZE;
+    // Cell 1 is the first bit of a canvas row's second byte.
+    for (int y = 1; y <= side; ++y, row += stride) {
+        std::memcpy(row, canvas_bit_row(y) + 1, data);
+        std::memset(row + data, 0, static_cast<std::size_t>(stride) - data);
+    }
     return picture_file_size(side);
 }

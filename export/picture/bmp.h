@@ -29,3 +29,5 @@ void pack_picture_row(int y, int side, std::uint8_t row[PICTURE_MAX_STRIDE]);
 void pack_picture_rows(int side, std::uint8_t* rows);
 // The whole file, header and rows, into out (picture_file_size(side) bytes); returns its size.
 std::size_t encode_bmp(int side, std::uint32_t pixels_per_metre, std::uint8_t* out);
+// The same from the bit canvas, whose rows are the file's already.
+std::size_t encode_bmp_from_bits(int side, std::uint32_t pixels_per_metre, std::uint8_t* out);

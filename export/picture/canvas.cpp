@@ -5,6 +5,8 @@
 #include <utility>
 
 std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
+std::uint8_t canvas_bits[CANVAS_SIDE * CANVAS_ROW_BYTES];
+CanvasTarget canvas_target = CanvasTarget::BYTES;
 
 // Positions are rounded at exact ties; a fused multiply-add would move some of them.
 #ifdef __clang__
@@ -26,49 +28,104 @@ int round_half_up(double value) {
 }
 } // namespace
 
+void canvas_bits_fill(int y, int x_from, int x_to, bool white) {
+    if (x_from > x_to) return;
+    std::uint8_t* row = canvas_bit_row(y);
+    const int from = canvas_bit_index(x_from), to = canvas_bit_index(x_to);
+    const int first = from >> 3, last = to >> 3;
+    // The bits of the first and the last byte inside the run, most significant first.
+    const auto head = static_cast<std::uint8_t>(0xff >> (from & 7));
+    const auto tail = static_cast<std::uint8_t>(0xff << (7 - (to & 7)));
+    auto put = [white](std::uint8_t& byte, std::uint8_t mask) {
+        byte = white ? static_cast<std::uint8_t>(byte | mask)
+                     : static_cast<std::uint8_t>(byte & ~mask);
+    };
+    if (first == last) {
+        put(row[first], head & tail);
+        return;
+    }
+    put(row[first], head);
+    std::memset(row + first + 1, white ? 0xff : 0, static_cast<std::size_t>(last - first - 1));
+    put(row[last], tail);
+}
+
 void canvas_hline(int y, int x_from, int x_to, std::uint8_t value) {
-    for (int x = x_from; x <= x_to; ++x) canvas_cell(x, y) = value;
+    if (canvas_target == CanvasTarget::BITS) return canvas_bits_fill(y, x_from, x_to, value == 0);
+    for (int x = x_from; x <= x_to; ++x) set_cell(x, y, value);
 }
 
 void canvas_vline(int x, int y_from, int y_to, std::uint8_t value) {
-    for (int y = y_from; y <= y_to; ++y) canvas_cell(x, y) = value;
+    for (int y = y_from; y <= y_to; ++y) set_cell(x, y, value);
 }
 
 void canvas_fill_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
+    if (canvas_target == CanvasTarget::BITS) {
+        for (int y = y_from; y <= y_to; ++y) canvas_hline(y, x_from, x_to, value);
+        return;
+    }
     for (int x = x_from; x <= x_to; ++x) canvas_vline(x, y_from, y_to, value);
 }
 
 void canvas_dotted_hline(int y, int x_from, int x_to) {
-    for (int x = x_from; x <= x_to; ++x) canvas_cell(x, y) = pattern_at(x, y);
+    for (int x = x_from; x <= x_to; ++x) set_cell(x, y, pattern_at(x, y));
 }
 
 void canvas_dotted_vline(int x, int y_from, int y_to) {
-    for (int y = y_from; y <= y_to; ++y) canvas_cell(x, y) = pattern_at(x, y);
+    for (int y = y_from; y <= y_to; ++y) set_cell(x, y, pattern_at(x, y));
 }
 
 void canvas_stipple_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
     for (int x = x_from; x <= x_to; ++x)
         for (int y = y_from; y <= y_to; ++y)
-            if (pattern_at(x, y)) canvas_cell(x, y) = value;
+            if (pattern_at(x, y)) set_cell(x, y, value);
 }
 
 void canvas_checker_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
     for (int x = x_from; x <= x_to; ++x)
         for (int y = y_from; y <= y_to; ++y)
-            canvas_cell(x, y) = pattern_at(x, y) ? value : static_cast<std::uint8_t>(1 - value);
+            set_cell(x, y, pattern_at(x, y) ? value : static_cast<std::uint8_t>(1 - value));
 }
 
 void canvas_diagonal(int x_from, int x_to, int y_min, int y_max, int offset) {
     for (int x = x_from; x <= x_to; ++x) {
         int y = x + offset;
-        if (y >= y_min && y <= y_max) canvas_cell(x, y) = 1;
+        if (y >= y_min && y <= y_max) set_cell(x, y, 1);
     }
 }
+
+namespace {
+// The hatching in the bit canvas: a row's stripes depend on dy mod 7 alone, and on where the
+// square's first cell falls in its byte; each of those row patterns is made once, as the ten
+// bytes from the one holding the first cell, and cleared from each row.
+void hatch_square_bits(int x0, int y0) {
+    struct Patterns {
+        std::uint8_t black[8][7][10]; // by the first cell's bit in its byte, then dy mod 7
+    };
+    static const Patterns patterns = [] {
+        Patterns p{};
+        for (int shift = 0; shift < 8; ++shift)
+            for (int phase = 0; phase < 7; ++phase)
+                for (int dx = 0; dx < 72; ++dx)
+                    if (((phase - dx) % 7 + 7) % 7 <= 1)
+                        p.black[shift][phase][(shift + dx) >> 3] |=
+                            static_cast<std::uint8_t>(0x80 >> ((shift + dx) & 7));
+        return p;
+    }();
+    const int i = canvas_bit_index(x0);
+    const auto& black = patterns.black[i & 7];
+    for (int dy = 0; dy < 72; ++dy) {
+        std::uint8_t* bytes = canvas_bit_row(y0 + dy) + (i >> 3);
+        const std::uint8_t* pattern = black[dy % 7];
+        for (int k = 0; k < 10; ++k) bytes[k] = static_cast<std::uint8_t>(bytes[k] & ~pattern[k]);
+    }
+}
+} // namespace
 
 // Stripes two cells wide rising to the right, one every seven cells: every cell of the square
 // with (dy - dx) mod 7 in {0, 1} turns black. A column's stripes depend on dx mod 7 alone, so the
 // seven column patterns are made once and laid over each column eight cells at a time.
 void canvas_hatch_square(int x0, int y0) {
+    if (canvas_target == CanvasTarget::BITS) return hatch_square_bits(x0, y0);
     struct Patterns {
         std::uint64_t black[7][HATCH_WORDS]; // 0xff in the bytes of the black cells
     };
@@ -82,7 +139,7 @@ void canvas_hatch_square(int x0, int y0) {
         return p;
     }();
     for (int dx = 0; dx < 72; ++dx) {
-        std::uint8_t* column = &canvas_cell(x0 + dx, y0);
+        std::uint8_t* column = canvas_column(x0 + dx, y0);
         const std::uint64_t* black = patterns.black[dx % 7];
         for (int w = 0; w < HATCH_WORDS; ++w) {
             std::uint64_t cells;
@@ -97,9 +154,9 @@ void canvas_hatch_square(int x0, int y0) {
 // column (x_cell) nor beyond the first column of the square to its right (x_cell + 72).
 void canvas_outlined_hline(int y, int x_from, int x_to, int x_cell) {
     for (int x = x_from - 4; x <= x_from; ++x)
-        if (x > x_cell) canvas_cell(x, y) = 0;
+        if (x > x_cell) set_cell(x, y, 0);
     for (int x = x_to + 1; x <= x_to + 4; ++x)
-        if (x < x_cell + 73) canvas_cell(x, y) = 0;
+        if (x < x_cell + 73) set_cell(x, y, 0);
     canvas_hline(y, x_from, x_to, 1);
 }
 
@@ -118,14 +175,14 @@ void canvas_line(int x1, int y1, int x2, int y2, std::uint8_t value) {
             std::swap(y1, y2);
         }
         for (int x = x1; x <= x2; ++x)
-            canvas_cell(x, round_half_up(y1 + static_cast<double>(x - x1) * slope)) = value;
+            set_cell(x, round_half_up(y1 + static_cast<double>(x - x1) * slope), value);
     } else {
         if (y1 > y2) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
         for (int y = y1; y <= y2; ++y)
-            canvas_cell(round_half_up(x1 + static_cast<double>(y - y1) / slope), y) = value;
+            set_cell(round_half_up(x1 + static_cast<double>(y - y1) / slope), y, value);
     }
 }
 

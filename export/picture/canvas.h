@@ -1,17 +1,62 @@
 // The picture raster: 630 x 630 cells, one byte each, cell (x, y) at index y + 630 * x, with x from
 // the left and y from the bottom; 0 is white, anything else black. No operation checks bounds:
 // callers keep every touched cell inside 0..629.
+//
+// Beside it the bit canvas, the picture as the file holds it: row y is CANVAS_ROW_BYTES bytes,
+// cell x is bit x + 7 of the row counted from the most significant bit of its first byte, and a
+// set bit is white. A file row is thus bytes 1 .. stride of a canvas row, with nothing to pack.
+// The drawers write (set_cell) whichever of the two canvas_target names: the byte canvas holds any
+// value (the tests mark cells a drawer leaves alone), the bit canvas only white and black, and it
+// is eight times smaller, so a picture touches fewer fresh pages than it writes bytes of its file.
 #pragma once
 
 #include <cstdint>
 
 constexpr int CANVAS_SIDE = 630;
+constexpr int CANVAS_ROW_BYTES = 84;
 
 extern std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
+extern std::uint8_t canvas_bits[CANVAS_SIDE * CANVAS_ROW_BYTES];
+
+enum class CanvasTarget { BYTES, BITS };
+extern CanvasTarget canvas_target;
+
+// Draws into the bit canvas while it lives, then into the byte canvas again.
+class DrawingBits {
+  public:
+    DrawingBits() { canvas_target = CanvasTarget::BITS; }
+    ~DrawingBits() { canvas_target = CanvasTarget::BYTES; }
+    DrawingBits(const DrawingBits&) = delete;
+    DrawingBits& operator=(const DrawingBits&) = delete;
+};
+
+inline std::uint8_t* canvas_bit_row(int y) {
+    return canvas_bits + CANVAS_ROW_BYTES * y;
+}
+constexpr int canvas_bit_index(int x) {
+    return x + 7;
+}
 
 inline std::uint8_t& canvas_cell(int x, int y) {
     return canvas[y + CANVAS_SIDE * x];
 }
+// Writes cell (x, y) of the canvas drawn into; in the bit canvas every value but 0 is black.
+inline void set_cell(int x, int y, std::uint8_t value) {
+    if (canvas_target == CanvasTarget::BYTES) {
+        canvas_cell(x, y) = value;
+        return;
+    }
+    const int i = canvas_bit_index(x);
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (i & 7));
+    std::uint8_t& byte = canvas_bit_row(y)[i >> 3];
+    byte = value ? static_cast<std::uint8_t>(byte & ~bit) : static_cast<std::uint8_t>(byte | bit);
+}
+// The cells of column x of the byte canvas from row y up, one byte each.
+inline std::uint8_t* canvas_column(int x, int y) {
+    return &canvas[y + CANVAS_SIDE * x];
+}
+// Sets the cells x_from .. x_to of row y of the bit canvas white or black.
+void canvas_bits_fill(int y, int x_from, int x_to, bool white);
 
 // Origin (lower-left cell) and centre of the 72-cell square in view column c, view row r.
 constexpr int square_origin_x(int c) {

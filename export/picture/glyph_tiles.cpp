@@ -43,11 +43,14 @@ GlyphTile tiles[KINDS];
 std::once_flag recording[KINDS];
 
 void record(int kind) {
+    // Recorded in the byte canvas, whose cells tell untouched from white.
+    const CanvasTarget target = canvas_target;
+    canvas_target = CanvasTarget::BYTES;
     GlyphTile& tile = tiles[kind];
     const int x_from = RECORD_X + REACH_FROM, y_from = RECORD_Y + REACH_FROM;
     // A margin of one cell beyond the reach tells whether the drawer stayed inside it.
     for (int x = x_from - 1; x <= RECORD_X + REACH_TO + 1; ++x)
-        std::memset(&canvas_cell(x, y_from - 1), UNTOUCHED, REACH + 2);
+        std::memset(canvas_column(x, y_from - 1), UNTOUCHED, REACH + 2);
     glyph_of_kind[kind](RECORD_X, RECORD_Y);
 
     int dx_min = REACH_TO + 2, dx_max = REACH_FROM - 2, dy_min = dx_min, dy_max = dx_max;
@@ -67,7 +70,7 @@ void record(int kind) {
         tile.dy_from = dy_min;
         tile.words = (dy_max - dy_min) / 8 + 1;
         for (int c = 0; c < tile.columns; ++c) {
-            const std::uint8_t* cells = &canvas_cell(RECORD_X + dx_min + c, RECORD_Y + dy_min);
+            const std::uint8_t* cells = canvas_column(RECORD_X + dx_min + c, RECORD_Y + dy_min);
             std::uint8_t keep[8 * MAX_WORDS], set[8 * MAX_WORDS];
             for (int i = 0; i < 8 * tile.words; ++i) {
                 const bool touched = i <= dy_max - dy_min && cells[i] != UNTOUCHED;
@@ -79,9 +82,88 @@ void record(int kind) {
         }
     }
     tile.recorded = true;
+    canvas_target = target;
+}
+
+// The records of the bit canvas, one per kind. Every square's first cell starts a byte of its row
+// (9 + 72c is bit 16 + 72c), so one record per kind serves every square: the reach of a row is the
+// eleven bytes from the one before the origin's, kept as two words laid with one AND and one OR.
+constexpr int TILE_BYTES = 16;
+constexpr int BIT_RECORD_X = 105, BIT_RECORD_Y = 100; // bit 112 of its row starts a byte
+static_assert(canvas_bit_index(BIT_RECORD_X) % 8 == 0, "the record starts a byte, as squares do");
+
+struct BitTile {
+    bool recorded = false;
+    bool fits = true;
+    // Per row from dy = REACH_FROM: a cell becomes (cell & keep) | white.
+    std::uint8_t keep[REACH][TILE_BYTES];
+    std::uint8_t white[REACH][TILE_BYTES];
+};
+
+BitTile bit_tiles[KINDS];
+std::once_flag bit_recording[KINDS];
+
+// Draws the glyph on white and on black: a cell that comes out the same both times is the
+// drawer's, one that shows the ground is left alone. A byte of margin on every side tells
+// whether the drawer stayed inside the record.
+void record_bits(int kind) {
+    constexpr int ROWS = REACH + 2, BYTES = TILE_BYTES + 2;
+    const int first_row = BIT_RECORD_Y + REACH_FROM - 1;
+    const int first_byte = (canvas_bit_index(BIT_RECORD_X) >> 3) - 2;
+    std::uint8_t drawn[2][ROWS][BYTES];
+    bool fits = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint8_t ground = pass == 0 ? 0xff : 0;
+        for (int r = 0; r < ROWS; ++r)
+            std::memset(canvas_bit_row(first_row + r) + first_byte, ground, BYTES);
+        glyph_of_kind[kind](BIT_RECORD_X, BIT_RECORD_Y);
+        for (int r = 0; r < ROWS; ++r) {
+            std::memcpy(drawn[pass][r], canvas_bit_row(first_row + r) + first_byte, BYTES);
+            for (int b = 0; b < BYTES; ++b)
+                if ((r == 0 || r == ROWS - 1 || b == 0 || b == BYTES - 1) &&
+                    drawn[pass][r][b] != ground)
+                    fits = false;
+        }
+    }
+    BitTile& tile = bit_tiles[kind];
+    for (int r = 0; r < REACH; ++r)
+        for (int b = 0; b < TILE_BYTES; ++b) {
+            const std::uint8_t on_white = drawn[0][r + 1][b + 1], on_black = drawn[1][r + 1][b + 1];
+            tile.keep[r][b] = static_cast<std::uint8_t>(on_white ^ on_black);
+            tile.white[r][b] = static_cast<std::uint8_t>(on_white & on_black);
+        }
+    tile.fits = fits;
+    tile.recorded = true;
+}
+
+bool lay_bit_tile(int kind, int x0, int y0) {
+    const BitTile& tile = bit_tiles[kind];
+    const int i = canvas_bit_index(x0);
+    if (!tile.recorded || !tile.fits || i % 8 != 0) return false;
+    for (int r = 0; r < REACH; ++r) {
+        std::uint8_t* bytes = canvas_bit_row(y0 + REACH_FROM + r) + (i >> 3) - 1;
+        for (int w = 0; w < TILE_BYTES; w += 8) {
+            std::uint64_t cells, keep, white;
+            std::memcpy(&cells, bytes + w, 8);
+            std::memcpy(&keep, tile.keep[r] + w, 8);
+            std::memcpy(&white, tile.white[r] + w, 8);
+            cells = (cells & keep) | white;
+            std::memcpy(bytes + w, &cells, 8);
+        }
+    }
+    return true;
 }
 
 } // namespace
+
+void record_bit_glyphs_of_board(const Squares& squares, int min_count) {
+    int count[KINDS] = {};
+    for (const int kind : squares)
+        if (kind >= WHITE_KING && kind <= CROSS) ++count[kind];
+    for (int kind = WHITE_KING; kind <= CROSS; ++kind)
+        if (count[kind] >= min_count && count[kind] > 0)
+            std::call_once(bit_recording[kind], record_bits, kind);
+}
 
 void record_glyphs_of_board(const Squares& squares) {
     for (const int kind : squares)
@@ -89,10 +171,14 @@ void record_glyphs_of_board(const Squares& squares) {
 }
 
 void draw_glyph(int kind, int x0, int y0) {
+    if (canvas_target == CanvasTarget::BITS) {
+        if (!lay_bit_tile(kind, x0, y0)) glyph_of_kind[kind](x0, y0);
+        return;
+    }
     const GlyphTile& tile = tiles[kind];
     if (!tile.recorded || !tile.fits) return glyph_of_kind[kind](x0, y0);
     for (int c = 0; c < tile.columns; ++c) {
-        std::uint8_t* cells = &canvas_cell(x0 + tile.dx_from + c, y0 + tile.dy_from);
+        std::uint8_t* cells = canvas_column(x0 + tile.dx_from + c, y0 + tile.dy_from);
         for (int w = 0; w < tile.words; ++w) {
             std::uint64_t word;
             std::memcpy(&word, cells + 8 * w, 8);

@@ -11,8 +11,8 @@ namespace {
 
 // Writes the white list, then the black list.
 void draw_points(const GlyphPoints& g, int x0, int y0) {
-    for (int i = 0; i < g.white_count; ++i) canvas_cell(x0 + g.white[i].dx, y0 + g.white[i].dy) = 0;
-    for (int i = 0; i < g.black_count; ++i) canvas_cell(x0 + g.black[i].dx, y0 + g.black[i].dy) = 1;
+    for (int i = 0; i < g.white_count; ++i) set_cell(x0 + g.white[i].dx, y0 + g.white[i].dy, 0);
+    for (int i = 0; i < g.black_count; ++i) set_cell(x0 + g.black[i].dx, y0 + g.black[i].dy, 1);
 }
 
 // Plays the steps in stored order; later steps overwrite earlier ones.
@@ -31,7 +31,7 @@ void draw_steps(const GlyphSteps& g, int x0, int y0) {
             canvas_fill_rect(x0 + s.a, y0 + s.b, x0 + s.c, y0 + s.d, value);
             break;
         case STEP_CELL:
-            canvas_cell(x0 + s.a, y0 + s.b) = value;
+            set_cell(x0 + s.a, y0 + s.b, value);
             break;
         }
     }

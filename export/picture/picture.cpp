@@ -80,7 +80,7 @@ const EmptyBoard& empty_board_columns() {
         hatch_dark_squares();
         EmptyBoard b;
         for (int x = 0; x <= PICTURE_MAX_SIDE; ++x)
-            std::memcpy(b.columns[empty_column_kind(x)], &canvas_cell(x, 0), EMPTY_COLUMN_HEIGHT);
+            std::memcpy(b.columns[empty_column_kind(x)], canvas_column(x, 0), EMPTY_COLUMN_HEIGHT);
         return b;
     }();
     return board;
@@ -90,7 +90,7 @@ const EmptyBoard& empty_board_columns() {
 void lay_empty_board(int side) {
     const EmptyBoard& board = empty_board_columns();
     for (int x = 0; x <= side; ++x)
-        std::memcpy(&canvas_cell(x, 0), board.columns[empty_column_kind(x)],
+        std::memcpy(canvas_column(x, 0), board.columns[empty_column_kind(x)],
                     static_cast<std::size_t>(side + 1));
 }
 
@@ -120,10 +120,32 @@ void draw_arrows(const Diagram& d) {
 // labels. Going from the rightmost column leftwards makes the copy safe in place.
 void shift_for_coordinates() {
     for (int x = 621; x >= 30; --x) {
-        std::memset(&canvas_cell(x, 0), 0, 30);
-        std::memmove(&canvas_cell(x, 30), &canvas_cell(x - 30, 0), 592);
+        std::memset(canvas_column(x, 0), 0, 30);
+        std::memmove(canvas_column(x, 30), canvas_column(x - 30, 0), 592);
     }
-    for (int x = 0; x <= 29; ++x) std::memset(&canvas_cell(x, 0), 0, 623);
+    for (int x = 0; x <= 29; ++x) std::memset(canvas_column(x, 0), 0, 623);
+}
+
+// The same in the bit canvas: cells 30 .. 621 of rows 30 .. 621 from 30 cells left and down,
+// the rows from the top down so that each is read before it is written.
+void shift_bits_for_coordinates() {
+    constexpr int SHIFT = 30;
+    // Cells 30 .. 621 are bits 37 .. 628: part of byte 4, bytes 5 .. 77, part of byte 78.
+    constexpr int FIRST = canvas_bit_index(30) >> 3, LAST = canvas_bit_index(621) >> 3;
+    constexpr auto HEAD = static_cast<std::uint8_t>(0xff >> (canvas_bit_index(30) & 7));
+    constexpr auto TAIL = static_cast<std::uint8_t>(0xff << (7 - (canvas_bit_index(621) & 7)));
+    static_assert(SHIFT % 8 == 6, "each byte comes from two bytes 4 and 3 to its left");
+    for (int y = 621; y >= SHIFT; --y) {
+        const std::uint8_t* from = canvas_bit_row(y - SHIFT);
+        std::uint8_t* to = canvas_bit_row(y);
+        for (int j = FIRST; j <= LAST; ++j) {
+            const auto moved = static_cast<std::uint8_t>(from[j - 4] << 2 | from[j - 3] >> 6);
+            const std::uint8_t mask = j == FIRST ? HEAD : j == LAST ? TAIL : 0xff;
+            to[j] = static_cast<std::uint8_t>((to[j] & ~mask) | (moved & mask));
+        }
+    }
+    for (int y = 0; y < SHIFT; ++y) canvas_bits_fill(y, 30, 621, true);
+    for (int y = 0; y <= 622; ++y) canvas_bits_fill(y, 0, 29, true);
 }
 
 void draw_labels(int flipped) {
@@ -140,12 +162,25 @@ int picture_side(int show_coordinates) {
 // Row 0 and column 0 are cleared as well: nothing draws there, and the coordinate shift copies
 // from them.
 void clear_picture(int side) {
-    for (int x = 0; x <= side; ++x) std::memset(&canvas_cell(x, 0), 0, side + 1);
+    if (canvas_target == CanvasTarget::BITS) {
+        // Whole rows: the cells right of the picture never reach its file.
+        std::memset(canvas_bits, 0xff, static_cast<std::size_t>(side + 1) * CANVAS_ROW_BYTES);
+        return;
+    }
+    for (int x = 0; x <= side; ++x) std::memset(canvas_column(x, 0), 0, side + 1);
 }
 
 void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawing) {
     const int side = picture_side(show_coordinates);
-    if (drawing == BoardDrawing::FROM_RECORDS) {
+    const bool bits = canvas_target == CanvasTarget::BITS;
+    if (bits) {
+        // The bit canvas's board is drawn directly at little cost; only glyphs are recorded,
+        // those of a single picture when their kind stands on three squares or more.
+        record_bit_glyphs_of_board(d.squares, drawing == BoardDrawing::FROM_RECORDS ? 1 : 3);
+        clear_picture(side);
+        draw_frame();
+        hatch_dark_squares();
+    } else if (drawing == BoardDrawing::FROM_RECORDS) {
         // Both records draw in the canvas, so they are made before the picture is begun.
         record_glyphs_of_board(d.squares);
         empty_board_columns();
@@ -158,7 +193,10 @@ void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawin
     draw_pieces(d);
     draw_arrows(d);
     if (show_coordinates == 1) {
-        shift_for_coordinates();
+        if (bits)
+            shift_bits_for_coordinates();
+        else
+            shift_for_coordinates();
         draw_labels(d.flipped);
     }
 }
@@ -189,10 +227,13 @@ void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side) {
 
 std::string picture_bytes(const Diagram& d, int show_coordinates) {
     const int side = picture_side(show_coordinates);
-    compose_picture(d, show_coordinates);
+    {
+        DrawingBits bits;
+        compose_picture(d, show_coordinates);
+    }
     std::string bytes(picture_file_size(side), '\0');
-    const std::size_t size = encode_bmp(side, picture_resolution(d.picture_size),
-                                        reinterpret_cast<std::uint8_t*>(&bytes[0]));
+    const std::size_t size = encode_bmp_from_bits(side, picture_resolution(d.picture_size),
+                                                  reinterpret_cast<std::uint8_t*>(&bytes[0]));
     bytes.resize(size);
     return bytes;
 }

@@ -13,8 +13,9 @@ extern std::string picture_path;
 // 592, or 624 with coordinates.
 int picture_side(int show_coordinates);
 
-// Draws the whole picture of the diagram into the canvas; writes no file. The first picture of
-// a process is drawn directly, the later ones from records of the glyphs and the empty board.
+// Draws the whole picture of the diagram into the canvas drawn into (canvas_target); writes no
+// file. The first picture of a process is drawn directly, the later ones from records of the
+// glyphs (and, in the byte canvas, of the empty board).
 void compose_picture(const Diagram& diagram, int show_coordinates);
 // The same cells either way: drawn by the drawers themselves, or laid from their records.
 enum class BoardDrawing { DIRECT, FROM_RECORDS };
@@ -30,7 +31,7 @@ std::uint32_t picture_resolution();
 // The 62 bytes in front of the rows, with the resolution of the current picture_size.
 void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side);
 
-// The BMP file of the diagram's picture; composes it in the canvas.
+// The BMP file of the diagram's picture; composes it in the bit canvas.
 std::string picture_bytes(const Diagram& diagram, int show_coordinates);
 // Writes it to path whole or not at all; false when the file could not be written.
 bool write_picture_to(const std::string& path, const Diagram& diagram, int show_coordinates);

@@ -297,6 +297,44 @@ TEST_F(Picture, DrawnDirectlyOrFromRecordsTheSameFile) {
     }
 }
 
+// The file is composed in the bit canvas; the byte canvas, which the drawers' tests read, is its
+// reference: both give the same file for any pieces, marks, arrows, side, coordinates and size,
+// whatever an earlier picture left in the bit canvas.
+TEST_F(Picture, TheBitCanvasGivesTheFileOfTheByteCanvas) {
+    std::mt19937 random(1618);
+    for (int n = 0; n < 300; ++n) {
+        Diagram d = diagram;
+        d.flipped = static_cast<int>(random() % 2);
+        d.picture_size = static_cast<PictureSize>(random() % 3);
+        for (int& kind : d.squares)
+            kind = random() % 3 == 0 ? static_cast<int>(random() % (CROSS + 3)) : NO_KIND;
+        d.arrows.clear();
+        const int arrows = static_cast<int>(random() % (MAX_ARROWS + 1));
+        for (int a = 0; a < arrows; ++a)
+            test::add_arrow(
+                d, {square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8)),
+                    square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8))});
+        const int coordinates = static_cast<int>(random() % 2);
+        const int side = picture_side(coordinates);
+        for (std::uint8_t& byte : canvas_bits) byte = static_cast<std::uint8_t>(random());
+        const std::string from_bits = picture_bytes(d, coordinates);
+        compose_picture(d, coordinates, n % 2 ? BoardDrawing::DIRECT : BoardDrawing::FROM_RECORDS);
+        std::string from_bytes(picture_file_size(side), '\0');
+        encode_bmp(side, picture_resolution(d.picture_size),
+                   reinterpret_cast<std::uint8_t*>(&from_bytes[0]));
+        ASSERT_EQ(from_bits, from_bytes) << "diagram " << n;
+        // The first picture of a process draws the kinds shown once or twice by their drawers.
+        {
+            DrawingBits bits;
+            compose_picture(d, coordinates, BoardDrawing::DIRECT);
+        }
+        std::string direct(picture_file_size(side), '\0');
+        encode_bmp_from_bits(side, picture_resolution(d.picture_size),
+                             reinterpret_cast<std::uint8_t*>(&direct[0]));
+        ASSERT_EQ(direct, from_bytes) << "diagram " << n;
+    }
+}
+
 TEST_F(Picture, ComposingAllocatesNothing) {
     set_start_position();
     for (int n = 0; n < 8; ++n)
