@@ -1,5 +1,5 @@
 // Writing and reading a full diagram file (32 pieces, 8 arrows) and writing its web page.
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "tests/support/diagram_view.h"
 #include "export/save.h"
 #include "export/web_page.h"

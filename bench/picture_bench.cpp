@@ -3,7 +3,7 @@
 // them: the ratio of the two is what composing and packing cost over the bare output.
 #include "core/board_geometry.h"
 #include "tests/support/diagram_view.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "export/picture/picture.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "core/board_geometry.h"
 #include "tests/support/diagram_view.h"
 #include "core/diagram.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "export/picture/picture.h"
 #include "export/vector/vector_files.h"
 

@@ -1,6 +1,5 @@
 #include "cli/batch.h"
 
-#include "core/export_settings.h"
 #include "core/file_batch.h"
 #include "core/folders.h"
 #include "core/output_file.h"
@@ -286,7 +285,7 @@ int worker_count(const BatchSettings& settings) {
     if (!png) return static_cast<int>(jobs);
     // A worker holds the picture's pixels, four bytes each, and about as much again while it
     // encodes them; the workers together keep to half the memory.
-    const double pixels = static_cast<double>(export_settings.png_pixels);
+    const double pixels = static_cast<double>(settings.diagram.png_pixels);
     const double need = 8.0 * pixels * pixels + 64.0 * 1024 * 1024;
     const double memory =
         static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
@@ -296,7 +295,7 @@ int worker_count(const BatchSettings& settings) {
         std::fprintf(stderr,
                      "%s: note: --px %d: %ld workers, as each needs about %.0f MB of the %.0f MB "
                      "of memory\n",
-                     PROGRAM, export_settings.png_pixels, fit, need / (1024 * 1024),
+                     PROGRAM, settings.diagram.png_pixels, fit, need / (1024 * 1024),
                      memory / (1024 * 1024));
         jobs = fit;
     }
@@ -576,9 +575,16 @@ bool prepare_folders(const BatchSettings& settings, const std::vector<std::strin
             const int claim = claim_folder_and_sweep(swept);
             if (claim >= 0) claims.fds.push_back(claim);
         }
-        if (needs_images &&
-            !fill_image_set(settings.image_source, folder + "/gifs", Messages::CAUSES))
-            failed = true; // fill_image_set has said why
+        if (needs_images) {
+            const SaveFailures filling =
+                fill_image_set(settings.image_source, folder + "/gifs", Messages::CAUSES);
+            if (filling.count > 0) {
+                std::string message = filling.message();
+                while (!message.empty() && message.back() == '\n') message.pop_back();
+                std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
+                failed = true;
+            }
+        }
     }
     return true;
 }

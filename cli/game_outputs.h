@@ -1,7 +1,7 @@
 // The outputs of a whole game for the renderer: the animated GIF and the web page viewer.
 #pragma once
 
-#include "core/export_settings.h"
+#include "core/render_options.h"
 #include "export/game_frames.h"
 
 #include <functional>

@@ -9,7 +9,6 @@
 #include "core/program_places.h"
 #include "core/text_input.h"
 #include "core/output_file.h"
-#include "core/window_link.h"
 #include "export/outputs.h"
 #include "export/save.h"
 #include "files/diagram_file.h"
@@ -44,12 +43,6 @@ void report(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, line.c_str());
 }
 
-// Prints what the library shows (the image set's copy reports each file that fails).
-class RendererLink : public WindowLink {
-  public:
-    void show_attention(const std::string& message) override { report(message); }
-};
-
 // Reports a malformed FEN with the record and a mark under the place that is wrong.
 void report_fen_error(const std::string& fen, const FenReading& reading) {
     std::fprintf(stderr, "%s: --fen: character %zu: %s\n  %s\n  %s^\n", PROGRAM, reading.at + 1,
@@ -75,8 +68,11 @@ std::string image_folder_beside(const std::string& page) {
 // Puts the image set beside a page that refers to it, unless it is there already; false when
 // it could not be filled, each failure reported.
 bool fill_image_folder_beside(const std::string& page) {
-    return fill_image_set(places_for(program_folder()).data_folder + separator + "gifs",
-                          image_folder_beside(page), Messages::CAUSES);
+    const SaveFailures filling =
+        fill_image_set(places_for(program_folder()).data_folder + separator + "gifs",
+                       image_folder_beside(page), Messages::CAUSES);
+    if (filling.count > 0) report(filling.message());
+    return filling.count == 0;
 }
 
 // A closed standard stream would be handed to the next file opened, and what the program
@@ -176,8 +172,6 @@ int run_batch_of(const Options& o) {
 
 int main(int argc, char** argv) {
     keep_standard_streams_taken();
-    RendererLink link;
-    install_window_link(&link);
 
     Options o;
     try {

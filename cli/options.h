@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/diagram.h"
-#include "core/export_settings.h"
+#include "core/render_options.h"
 #include "export/game_gif.h"
 #include "export/sheet.h"
 

@@ -6,8 +6,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-ProgramPlaces places;
-
 namespace {
 
 constexpr const char INSTALLED_DATA[] = "/../share/veziroza";
@@ -87,11 +85,11 @@ std::string path_from(const std::string& folder, const std::string& path) {
     return folder + "/" + path;
 }
 
-std::string data_path(const std::string& name) {
+std::string data_path(const ProgramPlaces& places, const std::string& name) {
     return places.data_folder.empty() ? name : places.data_folder + "/" + name;
 }
 
-std::string output_folder_of(const std::string& folder) {
+std::string output_folder_of(const ProgramPlaces& places, const std::string& folder) {
     if (!folder.empty() && folder[0] == '/') return folder;
     return places.output_base + "/" + folder;
 }

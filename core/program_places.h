@@ -17,10 +17,6 @@ struct ProgramPlaces {
     std::string output_base = ".."; // where a relative output folder lies
 };
 
-// The places in force: the portable ones, relative to the working directory, until start-up
-// decides otherwise.
-extern ProgramPlaces places;
-
 // Portable when the folder is writable and holds the image set itself or no installed data
 // folder is beside it; installed otherwise, with the data from the installed data folder when
 // there is one (else from the program's own read-only folder). Every folder is absolute but
@@ -43,11 +39,11 @@ std::string config_home(const std::string& home);
 std::string current_folder();
 std::string path_from(const std::string& folder, const std::string& path);
 
-// A file of the data folder in force: "gifs" stays "gifs" in a portable folder.
-std::string data_path(const std::string& name);
-// The output folder of the preferences: an absolute one as it is, a relative one in
+// A file of the places' data folder: "gifs" stays "gifs" in a portable folder.
+std::string data_path(const ProgramPlaces& places, const std::string& name);
+// An output folder of the preferences: an absolute one as it is, a relative one in
 // places.output_base ("../ChessPositions" in a portable folder).
-std::string output_folder_of(const std::string& folder);
+std::string output_folder_of(const ProgramPlaces& places, const std::string& folder);
 // Makes a folder and the folders above it that are missing, private to the user (0700) as the
 // configuration folders are; false when it is not a folder afterwards.
 bool make_private_folders(const std::string& path);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/diagram.h"
-#include "core/export_settings.h"
+#include "core/render_options.h"
 
 #include <string>
 #include <vector>

@@ -24,13 +24,13 @@ std::string htm_output(const Diagram& d, const RenderOptions& o) {
 } // namespace
 
 const std::vector<OutputFormat> OUTPUT_FORMATS = {
-    {"zar", "the diagram file", zar_output, false, &diagram_path},
-    {"bmp", "the black-and-white picture", bmp_output, false, &picture_path},
-    {"htm", "the colour web page", htm_output, true, &web_page_path},
+    {"zar", "the diagram file", zar_output, false},
+    {"bmp", "the black-and-white picture", bmp_output, false},
+    {"htm", "the colour web page", htm_output, true},
     // File/Export's formats, which no save writes.
-    {"svg", "the vector drawing (SVG), --pt points square", svg_output, false, &svg_path},
-    {"pdf", "a PDF page of the vector drawing, --pt points square", pdf_output, false, &pdf_path},
-    {"png", "the colour picture (PNG), --px pixels square", png_output, false, &png_path},
+    {"svg", "the vector drawing (SVG), --pt points square", svg_output, false},
+    {"pdf", "a PDF page of the vector drawing, --pt points square", pdf_output, false},
+    {"png", "the colour picture (PNG), --px pixels square", png_output, false},
 };
 
 namespace {

@@ -14,9 +14,6 @@ struct OutputFormat {
     // The file's bytes; may use the picture canvas as scratch.
     std::string (*bytes)(const Diagram& diagram, const RenderOptions& options);
     bool needs_image_set; // refers to the image set in a "gifs" folder beside it
-    // Where a save writes it, built by build_output_paths; nullptr for a format that only the
-    // renderer writes (no choice of the save dialog names it).
-    std::string* save_path;
 };
 
 // In the order a save and the renderer write them; the diagram file comes first.

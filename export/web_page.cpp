@@ -2,9 +2,7 @@
 
 #include "assets/image_names.h"
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
 #include "core/output_file.h"
-#include "core/window_link.h"
 #include "core/theme.h"
 
 #include <cstdio>
@@ -63,8 +61,6 @@ int side_row(const Diagram& d) {
 
 } // namespace
 
-std::string web_page_path;
-
 std::string web_page_text(const Diagram& d, int show_coordinates) {
     char size = IMAGE_SIZE_LETTERS[d.picture_size];
     PageText page;
@@ -115,9 +111,4 @@ std::string web_page_text(const Diagram& d, int show_coordinates) {
 
 bool write_web_page_to(const std::string& path, const Diagram& d, int show_coordinates) {
     return write_file_whole(path, web_page_text(d, show_coordinates));
-}
-
-void write_web_page(int show_coordinates) {
-    if (!write_web_page_to(web_page_path, diagram, show_coordinates))
-        show_attention(couldnt_create_message(web_page_path));
 }

@@ -6,12 +6,7 @@
 
 #include <string>
 
-// Where write_web_page writes; the save builds it.
-extern std::string web_page_path;
-
 // The page's text.
 std::string web_page_text(const Diagram& diagram, int show_coordinates);
 // Writes it to path whole or not at all; false when the file could not be written.
 bool write_web_page_to(const std::string& path, const Diagram& diagram, int show_coordinates);
-// Writes the current diagram's page to web_page_path, saying so when it cannot.
-void write_web_page(int show_coordinates);

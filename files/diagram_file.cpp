@@ -3,10 +3,8 @@
 #include "core/about.h"
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
 #include "core/input_file.h"
 #include "core/output_file.h"
-#include "core/window_link.h"
 #include "files/diagram_position.h"
 #include "files/fen.h"
 
@@ -18,13 +16,11 @@
 #include <string>
 #include <vector>
 
-std::string diagram_path;
-
 namespace {
 
 const char* const EOL = "\r\n";
 constexpr int VALUE_COLUMN = 20;
-constexpr int SETTING_COUNT = 4;
+constexpr int SETTING_COUNT = DIAGRAM_FILE_SETTING_COUNT;
 const char* const SETTING_LABELS[SETTING_COUNT] = {"Flipped:", "Coords:", "Size:", "Colour theme:"};
 
 // The three lists of the file: heading, and the kinds each one holds.
@@ -144,11 +140,6 @@ std::string diagram_file_text(const Diagram& d, int show_coordinates) {
 
 bool write_diagram_file_to(const std::string& path, const Diagram& d, int show_coordinates) {
     return write_file_whole(path, diagram_file_text(d, show_coordinates));
-}
-
-void write_diagram_file(int show_coordinates) {
-    if (!write_diagram_file_to(diagram_path, diagram, show_coordinates))
-        show_attention(couldnt_create_message(diagram_path));
 }
 
 std::string diagram_file_name(const std::string& path) {
@@ -508,23 +499,4 @@ DiagramFileOpening open_diagram_file(const std::string& name) {
         break;
     }
     return opening;
-}
-
-void read_diagram_file(const std::string& path) {
-    DiagramFileOpening opening = open_diagram_file(diagram_file_name(path));
-    switch (opening.outcome) {
-    case DiagramFileOpening::NOT_A_FILE:
-        show_attention(opening.message);
-        return;
-    case DiagramFileOpening::MISSING:
-        // The diagram on screen may hold unsaved work: a name typed wrong must not lose it.
-        show_attention(opening.message);
-        return;
-    case DiagramFileOpening::READ:
-        apply_diagram_reading(opening.reading, diagram);
-        // Show the new theme's colours at once.
-        if (opening.reading.settings_read == SETTING_COUNT) reload_piece_images();
-        board_view_redraw();
-        return;
-    }
 }

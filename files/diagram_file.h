@@ -10,9 +10,6 @@
 // A valid diagram file is under 3 KB; a larger file than this is not read at all.
 constexpr std::size_t DIAGRAM_FILE_LIMIT = 1024 * 1024;
 
-// Where write_diagram_file writes; the save builds it.
-extern std::string diagram_path;
-
 // The text of the diagram file; show_coordinates becomes the "Coords:" line.
 std::string diagram_file_text(const Diagram& diagram, int show_coordinates);
 // Writes that text to path whole or not at all; false when the file could not be written.
@@ -20,6 +17,7 @@ bool write_diagram_file_to(const std::string& path, const Diagram& diagram, int 
 
 // What a diagram file's text gives. A file that ends early gives the settings up to where it
 // ends; the board and arrows are always what was read (an empty board and none when none).
+constexpr int DIAGRAM_FILE_SETTING_COUNT = 4;
 struct DiagramFileReading {
     Diagram diagram;
     int settings_read = 0; // 0..4: the Flipped, Coords, Size and Colour theme lines, in order
@@ -40,12 +38,6 @@ struct DiagramFileOpening {
 };
 DiagramFileOpening open_diagram_file(const std::string& name);
 
-// Writes the current diagram to diagram_path; show_coordinates becomes the "Coords:" line.
-void write_diagram_file(int show_coordinates);
-// Reads the diagram at path (its extension forced to ".zar") into the current diagram and
-// repaints. A file that cannot be opened or read, or is not a diagram file, changes nothing
-// and says so.
-void read_diagram_file(const std::string& path);
-// The name read_diagram_file opens for a chosen path: the file-name part cut at its first "."
+// The name File/Open opens for a chosen path: the file-name part cut at its first "."
 // and ".zar" appended.
 std::string diagram_file_name(const std::string& path);

@@ -1,19 +1,12 @@
 #include "files/preferences.h"
 
-#include "core/diagram_state.h"
-#include "core/export_settings.h"
 #include "core/input_file.h"
-#include "core/output_file.h"
-#include "core/program_places.h"
-#include "core/window_link.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-std::string save_as_folder;
 
 namespace {
 
@@ -49,9 +42,32 @@ constexpr std::size_t PREFERENCES_LIMIT = 64 * 1024;
 // What is kept of a line after the three: more than any export line holds.
 constexpr std::size_t EXPORT_LINE_KEEP = MAX_SAVE_AS_FOLDER + 100;
 
+// The text read byte by byte, as the file was.
+class TextReader {
+  public:
+    explicit TextReader(const std::string& text) : text_(text) {}
+    int get() { return next_ < text_.size() ? static_cast<unsigned char>(text_[next_++]) : -1; }
+    // The next line without its "\n", of which the first `keep` bytes are kept; false when
+    // nothing was left to read.
+    bool read_line(std::string& line, std::size_t keep) {
+        line.clear();
+        bool any = false;
+        for (int ch; (ch = get()) >= 0;) {
+            any = true;
+            if (ch == '\n') break;
+            if (line.size() < keep) line += static_cast<char>(ch);
+        }
+        return any;
+    }
+
+  private:
+    const std::string& text_;
+    std::size_t next_ = 0;
+};
+
 // Reads one line whole and returns its first blank-separated word ("" when it has none), cut
 // where no setting could use more.
-bool first_word_of_line(InputFile& f, std::string& word) {
+bool first_word_of_line(TextReader& f, std::string& word) {
     word.clear();
     bool any = false, in_word = false, word_done = false;
     int ch;
@@ -122,7 +138,7 @@ void split_line(const std::string& line, std::string& word, std::string& note) {
 
 // Takes the export lines that follow the three settings; a word that is not one of the line's
 // values leaves its choice as it was.
-void read_export_lines(const std::vector<std::string>& lines) {
+void read_export_lines(const std::vector<std::string>& lines, Preferences& p) {
     for (std::string line : lines) {
         while (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t note_at = line.rfind(SAVE_AS_FOLDER_NOTE);
@@ -132,12 +148,12 @@ void read_export_lines(const std::vector<std::string>& lines) {
             bool plain = !folder.empty() && folder[0] == '/' && folder.size() <= MAX_SAVE_AS_FOLDER;
             for (char ch : folder)
                 if (static_cast<unsigned char>(ch) < 0x20) plain = false;
-            if (plain) save_as_folder = folder;
+            if (plain) p.save_as_folder = folder;
             continue;
         }
         std::string word, note;
         split_line(line, word, note);
-        ExportSettings& e = export_settings;
+        ExportSettings& e = p.export_choices;
         int v = -1;
         if (note == EXPORT_FORMAT_NOTE && (v = index_of(word, EXPORT_FORMAT_WORDS)) >= 0)
             e.format = v;
@@ -186,10 +202,9 @@ std::string value_line(const std::string& word, const char* note) {
  *   PRINT          <==EXPORT STYLE :COLOUR, PRINT
  *   YES            <==EXPORT COORDINATES :YES, NO
  */
-void load_preferences() {
-    save_as_folder.clear();
-    InputFile f(places.preferences_file, PREFERENCES_LIMIT);
-    bool missing = f.problem() == InputProblem::CANNOT_OPEN && f.error() == ENOENT;
+Preferences read_preferences_text(const std::string& text, Preferences p) {
+    p.save_as_folder.clear();
+    TextReader f(text);
     std::string words[3];
     int lines = 0;
     while (lines < 2 && first_word_of_line(f, words[lines])) ++lines;
@@ -201,39 +216,47 @@ void load_preferences() {
     std::vector<std::string> later;
     for (std::string line; lines == 3 && f.read_line(line, EXPORT_LINE_KEEP);)
         later.push_back(line);
-    if (f.problem() != InputProblem::NONE) {
-        diagram.coordinates_mode = ASK;
-        diagram.picture_size = MEDIUM;
-        diagram.output_folder = "ChessPositions";
-        // Only a file that is not there gets the defaults; one that cannot be read may still
-        // hold the user's settings.
-        if (missing)
-            save_preferences();
-        else
-            show_attention("ERROR: Cannot read " + places.preferences_file + ": " + f.cause() +
-                           "; the default preferences are used");
-        return;
-    }
     if (lines >= 1) {
         int size = index_of(words[0], PICTURE_SIZE_WORDS);
-        if (size >= 0) diagram.picture_size = static_cast<PictureSize>(size);
+        if (size >= 0) p.picture_size = static_cast<PictureSize>(size);
     }
     if (lines >= 2) {
         int mode = index_of(words[1], COORDINATES_WORDS);
-        if (mode >= 0) diagram.coordinates_mode = mode;
+        if (mode >= 0) p.coordinates_mode = mode;
     }
-    if (lines >= 3 && !words[2].empty()) diagram.output_folder = words[2];
-    read_export_lines(later);
+    if (lines >= 3 && !words[2].empty()) p.output_folder = words[2];
+    read_export_lines(later, p);
+    return p;
 }
 
-void save_preferences() {
-    int mode = diagram.coordinates_mode;
-    std::string text = SIZE_LINES[diagram.picture_size];
+PreferencesReading read_preferences_file(const std::string& path, const Preferences& base) {
+    PreferencesReading reading;
+    InputFile f(path, PREFERENCES_LIMIT);
+    std::string text;
+    for (int ch; (ch = f.get()) >= 0;) text += char(ch);
+    if (f.problem() == InputProblem::NONE) {
+        reading.ok = true;
+        reading.preferences = read_preferences_text(text, base);
+        return reading;
+    }
+    reading.preferences = base;
+    reading.preferences.save_as_folder.clear();
+    reading.preferences.coordinates_mode = ASK;
+    reading.preferences.picture_size = MEDIUM;
+    reading.preferences.output_folder = "ChessPositions";
+    reading.missing = f.problem() == InputProblem::CANNOT_OPEN && f.error() == ENOENT;
+    if (!reading.missing) reading.error = "Cannot read " + path + ": " + f.cause();
+    return reading;
+}
+
+std::string preferences_text(const Preferences& p) {
+    int mode = p.coordinates_mode;
+    std::string text = SIZE_LINES[p.picture_size];
     text += COORDINATES_LINES[mode == NO || mode == YES ? mode : ASK];
-    text += diagram.output_folder + " <==FOLDER\n";
+    text += p.output_folder + " <==FOLDER\n";
     // The export lines only once File/Export has chosen something other than its defaults, so a
     // file of someone who never exports stays as it always was.
-    const ExportSettings& e = export_settings;
+    const ExportSettings& e = p.export_choices;
     if (!(e == ExportSettings{})) {
         text += value_line(
             EXPORT_FORMAT_WORDS[e.format >= 0 && e.format < EXPORT_FORMAT_COUNT ? e.format : 0],
@@ -245,7 +268,12 @@ void save_preferences() {
         text += value_line(YES_NO_WORDS[e.show_coordinates ? 1 : 0], EXPORT_COORDINATES_NOTE);
     }
     // Only once a Save As has been made, so other files stay as they were.
-    if (!save_as_folder.empty()) text += save_as_folder + SAVE_AS_FOLDER_NOTE + "\n";
-    if (!write_file_whole(places.preferences_file, text))
-        show_attention(couldnt_create_message(places.preferences_file));
+    if (!p.save_as_folder.empty()) text += p.save_as_folder + SAVE_AS_FOLDER_NOTE + "\n";
+    return text;
+}
+
+bool operator==(const Preferences& a, const Preferences& b) {
+    return a.picture_size == b.picture_size && a.coordinates_mode == b.coordinates_mode &&
+           a.output_folder == b.output_folder && a.export_choices == b.export_choices &&
+           a.save_as_folder == b.save_as_folder;
 }

@@ -8,7 +8,7 @@
 #include "assets/screen_art.h"
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 
 #include <algorithm>
 #include <vector>

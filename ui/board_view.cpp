@@ -5,7 +5,7 @@
 
 #include "assets/screen_art.h"
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "core/theme.h"
 
 #include <algorithm>

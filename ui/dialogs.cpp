@@ -3,7 +3,7 @@
 #include "ui/main_window.h"
 
 #include "core/about.h"
-#include "core/program_places.h"
+#include "ui/editor_state.h"
 
 #include <gdk/gdkkeysyms.h>
 

@@ -6,7 +6,7 @@
 #include "ui/dialogs.h"
 #include "ui/import_dialog.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "core/history.h"
 #include "files/diagram_position.h"
 #include "files/position_fen.h"

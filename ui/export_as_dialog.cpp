@@ -4,11 +4,10 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
-#include "core/diagram_state.h"
-#include "core/export_settings.h"
+#include "ui/editor_state.h"
 #include "core/program_places.h"
 #include "export/outputs.h"
-#include "export/save.h"
+#include "ui/editor_save.h"
 #include "files/preferences.h"
 
 #include <gtk/gtk.h>

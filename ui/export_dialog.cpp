@@ -3,10 +3,9 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
-#include "core/diagram_state.h"
-#include "core/export_settings.h"
+#include "ui/editor_state.h"
 #include "export/outputs.h"
-#include "export/save.h"
+#include "ui/editor_save.h"
 #include "export/vector/vector_files.h"
 #include "files/preferences.h"
 

@@ -14,10 +14,10 @@
 #include "ui/import_dialog.h"
 #include "ui/drops.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "core/program_places.h"
 #include "core/theme.h"
-#include "core/window_link.h"
+#include "ui/window_link.h"
 #include "files/preferences.h"
 
 #include <ctime>

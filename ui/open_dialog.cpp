@@ -7,9 +7,9 @@
 #include "ui/edit_menu.h"
 #include "ui/save_as_dialog.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "core/program_places.h"
-#include "export/save.h"
+#include "ui/editor_save.h"
 #include "files/diagram_file.h"
 
 #include <cerrno>

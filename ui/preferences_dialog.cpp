@@ -2,7 +2,7 @@
 #include "ui/preferences_dialog.h"
 #include "ui/dialogs.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "files/preferences.h"
 
 #include <cstring>

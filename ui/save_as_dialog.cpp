@@ -5,8 +5,8 @@
 #include "ui/main_window.h"
 #include "ui/save_dialog.h"
 
-#include "core/diagram_state.h"
-#include "export/save.h"
+#include "ui/editor_state.h"
+#include "ui/editor_save.h"
 #include "files/preferences.h"
 
 #include <string>

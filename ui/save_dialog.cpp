@@ -3,8 +3,8 @@
 #include "ui/main_window.h"
 #include "ui/dialogs.h"
 
-#include "core/diagram_state.h"
-#include "export/save.h"
+#include "ui/editor_state.h"
+#include "ui/editor_save.h"
 
 #include <string>
 

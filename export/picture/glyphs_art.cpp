@@ -1,7 +1,7 @@
 // The piece glyphs drawn from the generated artwork data (assets/glyph_art.inc).
 #include "assets/glyph_art.h"
+#include "core/types.h"
 
-#include "core/diagram_state.h"
 #include "export/picture/canvas.h"
 #include "export/picture/glyphs.h"
 

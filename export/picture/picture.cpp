@@ -1,9 +1,7 @@
 #include "export/picture/picture.h"
 
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
 #include "core/output_file.h"
-#include "core/window_link.h"
 #include "export/picture/arrows.h"
 #include "export/picture/canvas.h"
 #include "export/picture/glyph_tiles.h"
@@ -11,8 +9,6 @@
 
 #include <atomic>
 #include <cstring>
-
-std::string picture_path;
 
 namespace {
 
@@ -209,20 +205,8 @@ void compose_picture(const Diagram& d, int show_coordinates) {
                     composed.fetch_add(1) == 0 ? BoardDrawing::DIRECT : BoardDrawing::FROM_RECORDS);
 }
 
-void compose_picture(int show_coordinates) {
-    compose_picture(diagram, show_coordinates);
-}
-
 std::uint32_t picture_resolution(PictureSize size) {
     return resolution_of_size[size];
-}
-
-std::uint32_t picture_resolution() {
-    return picture_resolution(diagram.picture_size);
-}
-
-void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side) {
-    fill_bmp_header(header, side, picture_resolution());
 }
 
 std::string picture_bytes(const Diagram& d, int show_coordinates) {
@@ -240,9 +224,4 @@ std::string picture_bytes(const Diagram& d, int show_coordinates) {
 
 bool write_picture_to(const std::string& path, const Diagram& d, int show_coordinates) {
     return write_file_whole(path, picture_bytes(d, show_coordinates));
-}
-
-void write_picture(int show_coordinates) {
-    if (!write_picture_to(picture_path, diagram, show_coordinates))
-        show_attention(couldnt_create_message(picture_path));
 }

@@ -1,4 +1,4 @@
-// The monochrome picture: composed in the canvas, written to picture_path as a 1-bit BMP.
+// The monochrome picture: composed in the canvas, written as a 1-bit BMP.
 #pragma once
 
 #include "core/diagram.h"
@@ -6,9 +6,6 @@
 
 #include <cstdint>
 #include <string>
-
-// Where write_picture writes; the save builds it.
-extern std::string picture_path;
 
 // 592, or 624 with coordinates.
 int picture_side(int show_coordinates);
@@ -20,20 +17,12 @@ void compose_picture(const Diagram& diagram, int show_coordinates);
 // The same cells either way: drawn by the drawers themselves, or laid from their records.
 enum class BoardDrawing { DIRECT, FROM_RECORDS };
 void compose_picture(const Diagram& diagram, int show_coordinates, BoardDrawing drawing);
-// The same for the current diagram.
-void compose_picture(int show_coordinates);
 // Sets every cell of the picture of the given side to white.
 void clear_picture(int side);
 // Pixels per metre recorded for the picture size.
 std::uint32_t picture_resolution(PictureSize size);
-// The same for the current picture_size.
-std::uint32_t picture_resolution();
-// The 62 bytes in front of the rows, with the resolution of the current picture_size.
-void fill_picture_header(std::uint8_t header[PICTURE_HEADER_SIZE], int side);
 
 // The BMP file of the diagram's picture; composes it in the bit canvas.
 std::string picture_bytes(const Diagram& diagram, int show_coordinates);
 // Writes it to path whole or not at all; false when the file could not be written.
 bool write_picture_to(const std::string& path, const Diagram& diagram, int show_coordinates);
-// Writes the current diagram's picture to picture_path, saying so when it cannot.
-void write_picture(int show_coordinates);

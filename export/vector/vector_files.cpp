@@ -272,8 +272,6 @@ bool write_png_file(const std::string& path, const Diagram& d, VectorStyle style
     return write_whole(path, png_bytes(d, style, side_pixels, side_points));
 }
 
-std::string svg_path, pdf_path, png_path;
-
 namespace {
 
 // The vector drawing takes its coordinates flag from the diagram.

@@ -49,7 +49,3 @@ std::string pdf_output(const Diagram& d, const RenderOptions& options);
 std::string png_output(const Diagram& d, const RenderOptions& options);
 // The PNG of Copy Image: the export size in points at COPY_IMAGE_DPI, in the export style.
 std::string copy_image_png(const Diagram& d, const RenderOptions& options);
-
-// Where File/Export writes each format: "<output folder>/<name>.<extension>", built with the
-// other output paths.
-extern std::string svg_path, pdf_path, png_path;

@@ -1,5 +1,5 @@
 #include "assets/glyph_art.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "export/picture/canvas.h"
 #include "export/picture/glyphs.h"
 

@@ -1,6 +1,6 @@
 #include "core/board_geometry.h"
 #include "tests/support/diagram_view.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "export/picture/picture.h"
 #include "export/save.h"
 #include "export/vector/vector_files.h"

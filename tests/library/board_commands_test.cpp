@@ -1,5 +1,5 @@
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "tests/support/diagram_view.h"
 #include "tests/support/test_support.h"
 

@@ -1,8 +1,8 @@
 // A failed write must leave the file it was replacing exactly as it was.
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "core/output_file.h"
 #include "export/outputs.h"
-#include "export/save.h"
+#include "ui/editor_save.h"
 #include "export/web_page.h"
 #include "files/diagram_file.h"
 #include "files/preferences.h"

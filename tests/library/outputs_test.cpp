@@ -2,6 +2,7 @@
 #include "core/types.h"
 #include "export/outputs.h"
 #include "export/save.h"
+#include "ui/editor_state.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(Outputs, OneRowPerExtensionAndEverySaveChoiceHasItsPaths) {
         std::vector<std::string> written;
         for (const OutputFormat* format : save_formats(c.save_format)) {
             written.push_back(format->extension);
-            EXPECT_NE(format->save_path, nullptr) << format->extension;
+            EXPECT_NE(save_path(*format), nullptr) << format->extension;
         }
         EXPECT_EQ(written, c.written) << c.save_format;
     }

@@ -1,5 +1,4 @@
-#include "core/diagram_state.h"
-#include "core/export_settings.h"
+#include "ui/editor_state.h"
 #include "files/preferences.h"
 #include "tests/support/test_support.h"
 

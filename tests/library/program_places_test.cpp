@@ -1,8 +1,8 @@
 // Where the program finds its data and keeps the user's files: portable or installed, decided
 // from the program's folder; and what the save and the preferences do with the places.
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "core/program_places.h"
-#include "export/save.h"
+#include "ui/editor_save.h"
 #include "files/preferences.h"
 #include "tests/support/test_support.h"
 

@@ -1,5 +1,5 @@
-#include "core/diagram_state.h"
-#include "export/save.h"
+#include "ui/editor_state.h"
+#include "ui/editor_save.h"
 #include "files/diagram_file.h"
 #include "files/preferences.h"
 #include "tests/support/test_support.h"
@@ -135,16 +135,16 @@ TEST_F(Save, MissingImagesAreReportedInOneMessageAndTheSaveGoesOn) {
 }
 
 TEST_F(Save, CopyFileReportsADestinationItCannotCreate) {
-    copy_file("gifs/bbl.gif", "../no/such/folder/bbl.gif");
-    ASSERT_EQ(link.messages.size(), 1u);
-    EXPECT_EQ(link.messages[0], "ERROR: Couldnt create ../no/such/folder/bbl.gif (disk full?)\n");
+    EXPECT_EQ(copy_file("gifs/bbl.gif", "../no/such/folder/bbl.gif"),
+              "ERROR: Couldnt create ../no/such/folder/bbl.gif (disk full?)\n");
+    EXPECT_TRUE(link.messages.empty()) << "the library shows no message itself";
 }
 
 TEST_F(Save, CopyFileCopiesBinaryBytesOfAnyLength) {
     std::string bytes;
     for (int i = 0; i < 2500; ++i) bytes += char(i % 256);
     test::write_file("big.gif", bytes);
-    copy_file("big.gif", "copy.gif");
+    EXPECT_EQ(copy_file("big.gif", "copy.gif"), "");
     EXPECT_EQ(test::read_file("copy.gif"), bytes);
 }
 

@@ -6,9 +6,9 @@
 // look at every rewritten picture before committing it.
 #include "core/board_geometry.h"
 #include "tests/support/diagram_view.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "export/picture/picture.h"
-#include "export/save.h"
+#include "ui/editor_save.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,6 @@
 #include "tests/support/test_support.h"
 
-#include "core/export_settings.h"
-
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 
 #include <cstdio>
 #include <cstdlib>

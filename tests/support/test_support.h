@@ -2,7 +2,7 @@
 // the window, and small file helpers.
 #pragma once
 
-#include "core/window_link.h"
+#include "ui/window_link.h"
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 #include "tests/ui/gui_support.h"
 #include "tests/support/diagram_view.h"
 
-#include "core/diagram_state.h"
-#include "core/window_link.h"
+#include "ui/editor_state.h"
+#include "ui/window_link.h"
 #include "ui/main_window.h"
 #include "ui/dialogs.h"
 #include "ui/preferences_dialog.h"

@@ -4,7 +4,7 @@
 #include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "files/diagram_file.h"
 #include "files/diagram_position.h"
 #include "ui/board_editing.h"

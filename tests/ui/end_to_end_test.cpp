@@ -5,7 +5,7 @@
 
 #include "core/board_geometry.h"
 #include "core/theme.h"
-#include "export/save.h"
+#include "ui/editor_save.h"
 #include "ui/main_window.h"
 #include "ui/board_view.h"
 

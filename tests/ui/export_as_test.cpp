@@ -2,8 +2,7 @@
 // one output of any format of the outputs table where it is named, read back by real readers.
 #include "tests/ui/gui_support.h"
 
-#include "core/diagram_state.h"
-#include "core/export_settings.h"
+#include "ui/editor_state.h"
 #include "export/outputs.h"
 #include "files/diagram_file.h"
 #include "ui/export_as_dialog.h"

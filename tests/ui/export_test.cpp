@@ -3,8 +3,7 @@
 // picture on the real clipboard, read back with xclip.
 #include "tests/ui/gui_support.h"
 
-#include "core/diagram_state.h"
-#include "core/export_settings.h"
+#include "ui/editor_state.h"
 #include "export/vector/vector_files.h"
 #include "files/preferences.h"
 #include "ui/main_window.h"

@@ -1,9 +1,9 @@
 #include "tests/ui/gui_support.h"
 
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
-#include "core/window_link.h"
-#include "export/save.h"
+#include "ui/editor_state.h"
+#include "ui/window_link.h"
+#include "ui/editor_save.h"
 #include "files/preferences.h"
 #include "ui/main_window.h"
 #include "ui/board_view.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "tests/support/diagram_view.h"
 
 namespace gui {

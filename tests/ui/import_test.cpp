@@ -3,10 +3,9 @@
 #include "tests/ui/gui_support.h"
 #include "tests/support/diagram_view.h"
 
-#include "core/diagram_state.h"
-#include "core/export_settings.h"
 #include "export/game_frames.h"
 #include "export/game_gif.h"
+#include "ui/editor_state.h"
 #include "files/diagram_position.h"
 #include "files/game_replay.h"
 #include "files/pgn.h"

@@ -3,7 +3,7 @@
 #include "tests/ui/gui_support.h"
 #include "tests/support/diagram_view.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "files/preferences.h"
 #include "ui/dialogs.h"
 #include "ui/edit_menu.h"

@@ -3,7 +3,7 @@
 #include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "ui/main_window.h"
 #include "ui/board_view.h"
 #include "ui/dialogs.h"

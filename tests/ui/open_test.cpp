@@ -3,8 +3,8 @@
 #include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
-#include "export/save.h"
+#include "ui/editor_state.h"
+#include "ui/editor_save.h"
 #include "files/diagram_file.h"
 #include "ui/board_view.h"
 

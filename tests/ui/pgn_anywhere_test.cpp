@@ -2,7 +2,7 @@
 // a lichess address, and dropped files and text do what Open, Import PGN or Paste would.
 #include "tests/ui/gui_support.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "files/diagram_position.h"
 #include "ui/drops.h"
 #include "ui/edit_menu.h"

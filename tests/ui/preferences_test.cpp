@@ -1,7 +1,7 @@
 // The "Set Preferences" dialog: what it shows, live changes, "Ok" and "Cancel".
 #include "tests/ui/gui_support.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "files/preferences.h"
 #include "ui/main_window.h"
 

@@ -2,7 +2,7 @@
 // diagram file and the outputs beside each other and remembers the folder.
 #include "tests/ui/gui_support.h"
 
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "files/preferences.h"
 #include "ui/main_window.h"
 #include "ui/open_dialog.h"

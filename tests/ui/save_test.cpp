@@ -1,8 +1,8 @@
 // File/Save: "Diagram Save", the "Save File" questions, and the files a save leaves behind.
 #include "tests/ui/gui_support.h"
 
-#include "core/diagram_state.h"
-#include "export/save.h"
+#include "ui/editor_state.h"
+#include "ui/editor_save.h"
 #include "ui/main_window.h"
 
 #include <algorithm>

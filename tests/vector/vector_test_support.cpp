@@ -2,7 +2,7 @@
 #include "tests/support/diagram_view.h"
 
 #include "core/board_geometry.h"
-#include "core/diagram_state.h"
+#include "ui/editor_state.h"
 #include "tests/support/test_support.h"
 
 #include <cairo.h>

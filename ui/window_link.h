@@ -1,5 +1,6 @@
-// What the library needs from the window. The editor installs its own link at start-up;
-// the renderer and the tests install theirs. Without one, the calls do nothing.
+// What the editor's state (ui/editor_state.h) needs from the window, kept apart from GTK so that
+// the state and its entry points run in the tests too. The editor installs its own link at
+// start-up; the tests install theirs. Without one, the calls do nothing.
 #pragma once
 
 #include <string>

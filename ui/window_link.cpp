@@ -1,4 +1,4 @@
-#include "core/window_link.h"
+#include "ui/window_link.h"
 
 namespace {
 WindowLink silent_link;

@@ -1,3 +1,0 @@
-#include "core/export_settings.h"
-
-ExportSettings export_settings;
