@@ -3,6 +3,8 @@
 #include "core/file_batch.h"
 #include "core/folders.h"
 #include "core/output_file.h"
+#include "core/text_input.h"
+#include "export/game_frames.h"
 #include "export/outputs.h"
 #include "export/save.h"
 #include "files/diagram_position.h"
@@ -29,6 +31,7 @@ namespace {
 
 constexpr const char PROGRAM[] = "veziroza-render";
 constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INTERRUPTED = 130;
 
 // Files staged before one flush commits them, and the longest a staged file waits for it.
@@ -547,12 +550,10 @@ std::vector<std::string> plan_names(const BatchSettings& settings,
 }
 
 // Makes the folders of the files, sweeps what a killed run left in them, and fills the image
-// set once in each folder that gets a web page. False, said why, when a folder cannot be made;
+// set once in each folder when the files need it. False, said why, when a folder cannot be made;
 // an image set that cannot be filled is said and sets failed.
 bool prepare_folders(const BatchSettings& settings, const std::vector<std::string>& names,
-                     FolderClaims& claims, bool& failed) {
-    bool needs_images = false;
-    for (const OutputFormat* f : settings.formats) needs_images |= f->needs_image_set;
+                     bool needs_images, FolderClaims& claims, bool& failed) {
     std::vector<std::string> folders;
     for (const std::string& name : names) {
         const std::string folder = folder_of(name);
@@ -712,6 +713,79 @@ Tally report_failures(const BatchSettings& settings, const BatchInput& input,
     return tally;
 }
 
+// One animation per game of the PGN file, one after the other once the positions are done: the
+// names come from the pattern with the game's number and tags, a name met again taking "-2" as
+// the positions' do. A broken game is animated up to its bad move (the reading has said where
+// it broke). False, each cause said, when an animation could not be made or written.
+bool write_game_gifs(const BatchSettings& settings, FolderClaims& claims, Tally& tally) {
+    auto cannot_read = [&](const TextInput& in) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGRAM, settings.input.c_str(),
+                     in.problem().c_str());
+        return false;
+    };
+    // The names first, from the tags alone.
+    std::vector<BatchPosition> games;
+    {
+        TextInput in(settings.input);
+        if (!in.is_open()) return cannot_read(in);
+        PgnReader reader(in);
+        PgnGame game;
+        while (reader.next(game, false)) {
+            BatchPosition g;
+            g.number = g.game = game.number;
+            g.white = game.tag("White");
+            g.black = game.tag("Black");
+            g.round = game.tag("Round");
+            g.date = game.tag("Date");
+            games.push_back(std::move(g));
+        }
+        if (!in.problem().empty()) return cannot_read(in);
+    }
+    std::vector<std::string> refused;
+    const std::vector<std::string> names = plan_names(settings, games, refused);
+    bool failed = false;
+    if (!prepare_folders(settings, names, false, claims, failed)) return false;
+
+    const BuiltDiagram look_of = build_diagram(settings.diagram, [](Diagram&) {});
+    GameLook look;
+    look.flipped = look_of.diagram.flipped;
+    look.theme_index = look_of.diagram.theme_index;
+    look.show_coordinates = look_of.show_coordinates;
+    look.side = settings.diagram.side;
+
+    TextInput in(settings.input);
+    if (!in.is_open()) return cannot_read(in);
+    PgnReader reader(in);
+    PgnGame game;
+    for (std::size_t i = 0; i < games.size() && !interrupted && reader.next(game); ++i) {
+        const std::string where = "game " + std::to_string(games[i].game);
+        if (!refused[i].empty()) {
+            std::fprintf(stderr, "%s: %s: %s: %s\n", PROGRAM, settings.input.c_str(), where.c_str(),
+                         refused[i].c_str());
+            failed = true;
+            continue;
+        }
+        const std::string path = names[i] + "." + GAME_GIF_EXTENSION;
+        if (settings.keep && access(path.c_str(), F_OK) == 0) {
+            ++tally.kept;
+            continue;
+        }
+        const std::string bytes =
+            game_gif_of(game, 0, -1, look, settings.gif_names, settings.gif_settings);
+        int error = 0;
+        if (bytes.empty() || !write_file_whole(path, bytes, &error)) {
+            std::fprintf(stderr, "%s: %s: %s: %s%s%s\n", PROGRAM, settings.input.c_str(),
+                         where.c_str(), couldnt_write(path).c_str(), error ? ": " : "",
+                         error ? std::strerror(error) : "");
+            failed = true;
+            continue;
+        }
+        ++tally.written;
+    }
+    if (!in.problem().empty()) return cannot_read(in);
+    return !failed;
+}
+
 // "4 positions: 3 rendered, 1 failed; 3 files written, 0 kept; in 0.02 s (150 positions/s)".
 void report_summary(const Tally& tally, std::size_t positions,
                     std::chrono::steady_clock::time_point start) {
@@ -737,12 +811,21 @@ int run_batch(const BatchSettings& settings) {
     const auto start = std::chrono::steady_clock::now();
     BatchInput input;
     if (!read_input(settings, input)) return EXIT_FAILED;
+    if (settings.game_gifs && !input.is_pgn) {
+        std::fprintf(stderr,
+                     "%s: --formats gif animates the games of a PGN file; %s is a list of "
+                     "positions\n",
+                     PROGRAM, settings.input.c_str());
+        return EXIT_USAGE;
+    }
     bool failed = !input.errors.empty() || !input.problem.empty();
 
     std::vector<std::string> refused;
     const std::vector<std::string> names = plan_names(settings, input.positions, refused);
     FolderClaims claims;
-    if (!prepare_folders(settings, names, claims, failed)) return EXIT_FAILED;
+    bool needs_images = false;
+    for (const OutputFormat* f : settings.formats) needs_images |= f->needs_image_set;
+    if (!prepare_folders(settings, names, needs_images, claims, failed)) return EXIT_FAILED;
 
     const std::size_t total = input.positions.size();
     int jobs = worker_count(settings);
@@ -758,9 +841,11 @@ int run_batch(const BatchSettings& settings) {
     const bool ran =
         run_workers(Job{settings, input.positions, names, refused}, jobs, progress, collected);
     progress.clear();
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGTERM, &old_term, nullptr);
-    if (!ran) return EXIT_FAILED;
+    if (!ran) {
+        sigaction(SIGINT, &old_int, nullptr);
+        sigaction(SIGTERM, &old_term, nullptr);
+        return EXIT_FAILED;
+    }
 
     Tally tally = report_failures(settings, input, collected);
     failed = failed || tally.bad > 0 || !collected.trouble.empty();
@@ -770,6 +855,10 @@ int run_batch(const BatchSettings& settings) {
         else
             failed = true;
     }
+    if (settings.game_gifs && !interrupted && !write_game_gifs(settings, claims, tally))
+        failed = true;
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGTERM, &old_term, nullptr);
     report_summary(tally, total + input.errors.size(), start);
     if (interrupted) return EXIT_INTERRUPTED;
     return failed ? EXIT_FAILED : 0;

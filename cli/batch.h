@@ -6,6 +6,7 @@
 #include "cli/build_diagram.h"
 #include "cli/options.h"
 #include "core/diagram.h"
+#include "export/game_gif.h"
 #include "export/sheet.h"
 
 #include <string>
@@ -28,6 +29,11 @@ struct BatchSettings {
     // --sheet FILE.pdf: the positions on the pages of one worksheet as well.
     std::string sheet;
     SheetLayout sheet_layout;
+    // --formats gif: an animation of every game of a PGN file as well, named by the pattern
+    // from the game's number and tags.
+    bool game_gifs = false;
+    GifSettings gif_settings;
+    bool gif_names = true;
 };
 
 // What is wrong with a --name pattern; empty when it is good.
@@ -53,5 +59,6 @@ BuiltDiagram diagram_of(const BatchPosition& position, const DiagramOptions& opt
 SheetEntry sheet_entry_of(const BatchPosition& position, const Diagram& diagram);
 
 // Runs the batch; messages and progress go to standard error. Returns the exit status: 0 all
-// written, 1 a position or file failed, 130 interrupted.
+// written, 1 a position or file failed, 2 animations asked of a file that holds no games, 130
+// interrupted.
 int run_batch(const BatchSettings& settings);

@@ -69,9 +69,8 @@ bool write_gif(const GameOutputRequest& r, std::istream& in,
         report(r.pgn + ": the last position comes before the first");
         return false;
     }
-    const GameAnimation animation =
-        game_animation(game, replay_game(game, first, last), r.look, r.names);
-    if (!write_bytes(r.gif, game_gif_bytes(animation, r.gif_settings), "animation", report))
+    if (!write_bytes(r.gif, game_gif_of(game, first, last, r.look, r.names, r.gif_settings),
+                     "animation", report))
         return false;
     // The good moves are written; the game's fault is still a failure to say.
     if (!game.error.empty() && r.last_ply < 0 && r.last_move == 0) {

@@ -151,7 +151,16 @@ int run_batch_of(const Options& o) {
     BatchSettings settings;
     settings.input = o.batch;
     // A worksheet alone, unless the files of the positions are asked for too.
-    if (o.sheet.empty() || o.formats_given) settings.formats = parse_formats(o.formats);
+    if (o.sheet.empty() || o.formats_given) {
+        settings.formats = parse_formats(o.formats, &settings.game_gifs);
+    }
+    if (settings.game_gifs) {
+        settings.gif_settings.style = o.diagram.style;
+        settings.gif_settings.board_pixels =
+            o.diagram.png_pixels_given ? o.diagram.png_pixels : DEFAULT_GIF_PIXELS;
+        settings.gif_settings.delay = o.delay;
+        settings.gif_names = !o.no_names;
+    }
     settings.sheet = o.sheet;
     settings.sheet_layout = o.sheet_layout;
     // Worksheets are printed: the print style unless another is asked for.

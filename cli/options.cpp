@@ -353,45 +353,40 @@ std::vector<OptionRow> make_table() {
                         o.diagram.markers.push_back({CROSS, parse_square(value, name)});
                     }));
 
-    // Only the animation takes these; parse_options says so when it is not asked for.
+    // Only the animations take these (--gif, and a batch's --formats gif); parse_options says so
+    // when none is asked for.
     auto gif_only = [](const std::string& name, Options& o) {
         if (o.gif_only_option.empty()) o.gif_only_option = name;
     };
-    t.push_back(row(
-        "--to-ply", "N", Scope::ONE, "the last position of the --gif animation",
-        [gif_only](Options& o, const std::string& name, const std::string& value) {
-            gif_only(name, o);
-            o.to_ply = parse_count(value, name, 0);
-        },
-        Refusal::OUTPUT));
-    t.push_back(row(
-        "--to-move", "Nw | Nb", Scope::ONE, "",
-        [gif_only](Options& o, const std::string& name, const std::string& value) {
-            gif_only(name, o);
-            Options last;
-            parse_move(value, last);
-            o.to_move = last.move;
-            o.to_move_black = last.move_black;
-        },
-        Refusal::OUTPUT));
-    t.push_back(row(
-        "--delay", "SECONDS", Scope::ONE,
-        "how long the --gif animation shows each move (default 1; the\n"
-        "first position stays twice as long, the last four times)",
-        [gif_only](Options& o, const std::string& name, const std::string& value) {
-            gif_only(name, o);
-            o.delay = parse_delay(value);
-            if (o.delay < 0)
-                throw UsageError{name + " " + value + ": expected seconds from 0.01 to 655.35"};
-        },
-        Refusal::OUTPUT));
-    t.push_back(row(
-        "--no-names", "", Scope::ONE, "no bars with the players' names and the result on the --gif",
-        [gif_only](Options& o, const std::string& name, const std::string&) {
-            gif_only(name, o);
-            o.no_names = true;
-        },
-        Refusal::OUTPUT));
+    t.push_back(row("--to-ply", "N", Scope::ONE, "the last position of the --gif animation",
+                    [gif_only](Options& o, const std::string& name, const std::string& value) {
+                        gif_only(name, o);
+                        o.to_ply = parse_count(value, name, 0);
+                    }));
+    t.push_back(row("--to-move", "Nw | Nb", Scope::ONE, "",
+                    [gif_only](Options& o, const std::string& name, const std::string& value) {
+                        gif_only(name, o);
+                        Options last;
+                        parse_move(value, last);
+                        o.to_move = last.move;
+                        o.to_move_black = last.move_black;
+                    }));
+    t.push_back(row("--delay", "SECONDS", Scope::ONE,
+                    "how long the --gif animation shows each move (default 1; the\n"
+                    "first position stays twice as long, the last four times)",
+                    [gif_only](Options& o, const std::string& name, const std::string& value) {
+                        gif_only(name, o);
+                        o.delay = parse_delay(value);
+                        if (o.delay < 0)
+                            throw UsageError{name + " " + value +
+                                             ": expected seconds from 0.01 to 655.35"};
+                    }));
+    t.push_back(row("--no-names", "", Scope::ONE,
+                    "no bars with the players' names and the result on the --gif",
+                    [gif_only](Options& o, const std::string& name, const std::string&) {
+                        gif_only(name, o);
+                        o.no_names = true;
+                    }));
 
     t.push_back(heading("Many diagrams:"));
     t.push_back(row("--batch", "FILE", Scope::BATCH,
@@ -404,7 +399,8 @@ std::vector<OptionRow> make_table() {
                         o.batch = value;
                     }));
     t.push_back(row("--formats", "LIST", Scope::BATCH,
-                    "the outputs of each position, such as bmp,htm (default bmp)",
+                    "the outputs of each position, such as bmp,htm (default bmp);\n"
+                    "gif: an animation of each game of a PGN file, as --gif",
                     [](Options& o, const std::string&, const std::string& value) {
                         o.formats = value;
                         o.formats_given = true;
@@ -605,21 +601,25 @@ std::string usage() {
     return text + USAGE_TAIL;
 }
 
-std::vector<const OutputFormat*> parse_formats(const std::string& list) {
+std::vector<const OutputFormat*> parse_formats(const std::string& list, bool* game_gifs) {
     std::vector<bool> chosen(OUTPUT_FORMATS.size(), false);
     std::string::size_type start = 0;
     for (;;) {
         const std::string::size_type comma = list.find(',', start);
         const std::string extension = list.substr(start, comma - start);
         const OutputFormat* format = output_format(extension);
-        if (!format) {
+        if (game_gifs && extension == GAME_GIF_EXTENSION) {
+            *game_gifs = true;
+        } else if (!format) {
             std::string known;
             for (const OutputFormat& f : OUTPUT_FORMATS)
                 known += (known.empty() ? "" : ", ") + std::string(f.extension);
+            if (game_gifs) known += std::string(", ") + GAME_GIF_EXTENSION;
             throw UsageError{"--formats " + list + ": unknown format '" + extension +
                              "' (formats: " + known + ")"};
+        } else {
+            chosen[std::size_t(format - OUTPUT_FORMATS.data())] = true;
         }
-        chosen[std::size_t(format - OUTPUT_FORMATS.data())] = true;
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -687,6 +687,17 @@ Options parse_options(int argc, char** argv) {
     check_scope(o, given);
     if (!o.batch.empty()) {
         if (o.ply >= 0 && o.move) throw UsageError{"give --ply or --move, not both"};
+        bool game_gifs = false;
+        parse_formats(o.formats, &game_gifs);
+        if (!game_gifs && !o.gif_only_option.empty())
+            throw UsageError{o.gif_only_option + " needs --formats gif with --batch"};
+        if (game_gifs && (o.to_ply >= 0 || o.to_move))
+            throw UsageError{std::string(o.to_ply >= 0 ? "--to-ply" : "--to-move") +
+                             " ends one --gif; --batch animates whole games"};
+        if (game_gifs && o.diagram.png_pixels_given && o.diagram.png_pixels > MAX_GIF_PIXELS)
+            throw UsageError{"--px " + std::to_string(o.diagram.png_pixels) +
+                             ": the --formats gif board is at most " +
+                             std::to_string(MAX_GIF_PIXELS) + " pixels"};
         return o;
     }
     if ((!o.gif.empty() || !o.viewer.empty()) && o.source != Source::PGN)

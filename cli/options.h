@@ -122,4 +122,7 @@ std::string usage();
 // The output formats in the order the help and the messages list their options.
 std::vector<const OutputFormat*> listed_formats();
 // The formats of a comma-separated list of extensions, in the table's order; throws UsageError.
-std::vector<const OutputFormat*> parse_formats(const std::string& list);
+// With game_gifs, "gif" is taken too, for an animation of each game of a batch, and sets it.
+std::vector<const OutputFormat*> parse_formats(const std::string& list, bool* game_gifs = nullptr);
+// The extension of a batch's animations of whole games, which no output of one position has.
+constexpr const char GAME_GIF_EXTENSION[] = "gif";

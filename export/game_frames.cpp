@@ -49,3 +49,9 @@ GameAnimation game_animation(const PgnGame& game, const std::vector<GameStep>& s
     a.bottom = look.flipped ? black : white;
     return a;
 }
+
+std::string game_gif_of(const PgnGame& game, int first, int last, const GameLook& look, bool bars,
+                        const GifSettings& settings) {
+    return game_gif_bytes(game_animation(game, replay_game(game, first, last), look, bars),
+                          settings);
+}

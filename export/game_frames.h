@@ -32,3 +32,8 @@ std::string player_line(const PgnGame& game, bool white);
 // The frames of the steps with the bars: the White player on White's side of the board.
 GameAnimation game_animation(const PgnGame& game, const std::vector<GameStep>& steps,
                              const GameLook& look, bool bars);
+
+// The GIF of a game from ply `first` to ply `last` (-1: its end), as the renderer and the batch
+// write it; empty when it cannot be made (see game_gif_bytes).
+std::string game_gif_of(const PgnGame& game, int first, int last, const GameLook& look, bool bars,
+                        const GifSettings& settings);

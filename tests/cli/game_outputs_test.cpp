@@ -136,4 +136,84 @@ TEST_F(GameOutputs, WhatTheGameCannotGiveIsSaid) {
         << "the start and three good half-moves";
 }
 
+// A batch with --formats gif: one animation per game, named by the pattern as the positions'
+// files are, each the same bytes as the single run's --gif of that game; a name met again gets
+// "-2"; a broken game is animated up to its bad move and the run fails; --keep keeps one.
+TEST_F(GameOutputs, BatchAnimatesEveryGameUnderTheNamesOfThePattern) {
+    test::write_file(in_work("three.pgn"), std::string(GAMES) +
+                                               "\n[White \"Anna\"]\n[Black \"Eve\"]\n"
+                                               "[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n");
+    const std::vector<std::string> look = {"--px", "120", "--flip", "--delay", "0.5"};
+    std::vector<std::string> args = {"--batch",   "three.pgn", "--formats", "gif,png",
+                                     "--out-dir", "out",       "--name",    "%w/game"};
+    args.insert(args.end(), look.begin(), look.end());
+    const Outcome o = render(args);
+    EXPECT_EQ(o.status, 1) << "the second game breaks at 2... Qxc4";
+    EXPECT_NE(o.err.find("game 2, move 2... Qxc4"), std::string::npos) << o.err;
+    const struct {
+        const char* name;
+        int game;
+        const char* images;
+        bool position; // a picture of the game's position too; a broken game gives none
+    } files[] = {
+        {"out/Anna/game", 1, "9 images", true},
+        {"out/Cleo/game", 2, "4 images", false}, // the start and three good half-moves
+        {"out/Anna/game-2", 3, "5 images", true},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(test::exists(in_work(std::string(f.name) + ".png")), f.position);
+        std::vector<std::string> single = {"--pgn", "three.pgn", "--game", std::to_string(f.game),
+                                           "--gif", "one.gif"};
+        single.insert(single.end(), look.begin(), look.end());
+        render(single);
+        const std::string gif = test::read_file(in_work(std::string(f.name) + ".gif"));
+        EXPECT_FALSE(gif.empty());
+        EXPECT_EQ(gif, test::read_file(in_work("one.gif")));
+        const Outcome info = gif_info(in_work(std::string(f.name) + ".gif"));
+        EXPECT_NE(info.out.find(f.images), std::string::npos) << info.out;
+        EXPECT_NE(info.out.find("delay 0.50s"), std::string::npos) << info.out;
+    }
+
+    // Resumed with --keep, the GIFs that are there stay as they are; a missing one is written.
+    test::write_file(in_work("out/Anna/game-2.gif"), "kept");
+    const std::string first = test::read_file(in_work("out/Anna/game.gif"));
+    std::remove(in_work("out/Anna/game.gif").c_str());
+    std::vector<std::string> keep = {"--batch", "three.pgn", "--formats", "gif",   "--out-dir",
+                                     "out",     "--name",    "%w/game",   "--keep"};
+    const Outcome kept = render(keep);
+    EXPECT_NE(kept.err.find("1 file written, 2 kept"), std::string::npos) << kept.err;
+    EXPECT_EQ(test::read_file(in_work("out/Anna/game-2.gif")), "kept");
+    EXPECT_NE(test::read_file(in_work("out/Anna/game.gif")), first) << "without the look's options";
+    EXPECT_NE(gif_info(in_work("out/Anna/game.gif")).out.find("9 images"), std::string::npos);
+}
+
+TEST_F(GameOutputs, BatchRefusesAnimationsItCannotMake) {
+    test::write_file(in_work("list.epd"), "8/8/8/8/8/8/8/K1k5 w - - id \"one\";\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--batch", "list.epd", "--formats", "gif,png"},
+         "--formats gif animates the games of a PGN file; list.epd is a list of positions"},
+        {{"--batch", "games.pgn", "--formats", "png", "--delay", "2"},
+         "--delay needs --formats gif with --batch"},
+        {{"--batch", "games.pgn", "--no-names"}, "--no-names needs --formats gif with --batch"},
+        {{"--batch", "games.pgn", "--formats", "gif", "--to-ply", "3"},
+         "--to-ply ends one --gif; --batch animates whole games"},
+        {{"--batch", "games.pgn", "--formats", "gif", "--px", "3000"}, "at most 2000 pixels"},
+        {{"--batch", "games.pgn", "--formats", "gif,mp4"},
+         "unknown format 'mp4' (formats: zar, bmp, htm, svg, pdf, png, gif)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out-dir", "refused"});
+        const Outcome o = render(args);
+        EXPECT_EQ(o.status, 2) << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_FALSE(test::exists(in_work("refused"))) << "nothing is written";
+    }
+}
+
 } // namespace
