@@ -6,6 +6,7 @@
 
 std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
 std::uint8_t canvas_bits[CANVAS_SIDE * CANVAS_ROW_BYTES];
+std::uint8_t canvas_touched[CANVAS_SIDE * CANVAS_ROW_BYTES];
 CanvasTarget canvas_target = CanvasTarget::BYTES;
 
 // Positions are rounded at exact ties; a fused multiply-add would move some of them.
@@ -28,29 +29,51 @@ int round_half_up(double value) {
 }
 } // namespace
 
-void canvas_bits_fill(int y, int x_from, int x_to, bool white) {
-    if (x_from > x_to) return;
-    std::uint8_t* row = canvas_bit_row(y);
+namespace {
+// Cells x_from .. x_to of a bit row: those whose bit is set in `change`, a byte repeated along the
+// row, take the colour of the same bit of `white`.
+void fill_bits(std::uint8_t* row, int x_from, int x_to, std::uint8_t white, std::uint8_t change) {
     const int from = canvas_bit_index(x_from), to = canvas_bit_index(x_to);
     const int first = from >> 3, last = to >> 3;
     // The bits of the first and the last byte inside the run, most significant first.
     const auto head = static_cast<std::uint8_t>(0xff >> (from & 7));
     const auto tail = static_cast<std::uint8_t>(0xff << (7 - (to & 7)));
-    auto put = [white](std::uint8_t& byte, std::uint8_t mask) {
-        byte = white ? static_cast<std::uint8_t>(byte | mask)
-                     : static_cast<std::uint8_t>(byte & ~mask);
+    auto put = [white, change](std::uint8_t& byte, std::uint8_t mask) {
+        mask &= change;
+        byte = static_cast<std::uint8_t>((byte & ~mask) | (white & mask));
     };
     if (first == last) {
         put(row[first], head & tail);
         return;
     }
     put(row[first], head);
-    std::memset(row + first + 1, white ? 0xff : 0, static_cast<std::size_t>(last - first - 1));
+    if (change == 0xff)
+        std::memset(row + first + 1, white, static_cast<std::size_t>(last - first - 1));
+    else
+        for (int j = first + 1; j < last; ++j) put(row[j], 0xff);
     put(row[last], tail);
 }
 
+void fill_row(int y, int x_from, int x_to, std::uint8_t white, std::uint8_t change) {
+    if (x_from > x_to) return;
+    fill_bits(canvas_bit_row(y), x_from, x_to, white, change);
+    if (canvas_target == CanvasTarget::RECORDING)
+        fill_bits(canvas_touched_row(y), x_from, x_to, 0xff, change);
+}
+
+// The black cells of pattern_at in a byte of bit row y: bit b of a byte is cell 8j + b - 7, so
+// x + y is odd where b + y is even.
+std::uint8_t pattern_bits(int y) {
+    return (y & 1) ? 0x55 : 0xaa;
+}
+} // namespace
+
+void canvas_bits_fill(int y, int x_from, int x_to, bool white) {
+    fill_row(y, x_from, x_to, white ? 0xff : 0, 0xff);
+}
+
 void canvas_hline(int y, int x_from, int x_to, std::uint8_t value) {
-    if (canvas_target == CanvasTarget::BITS) return canvas_bits_fill(y, x_from, x_to, value == 0);
+    if (canvas_target != CanvasTarget::BYTES) return canvas_bits_fill(y, x_from, x_to, value == 0);
     for (int x = x_from; x <= x_to; ++x) set_cell(x, y, value);
 }
 
@@ -59,7 +82,7 @@ void canvas_vline(int x, int y_from, int y_to, std::uint8_t value) {
 }
 
 void canvas_fill_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
-    if (canvas_target == CanvasTarget::BITS) {
+    if (canvas_target != CanvasTarget::BYTES) {
         for (int y = y_from; y <= y_to; ++y) canvas_hline(y, x_from, x_to, value);
         return;
     }
@@ -67,6 +90,8 @@ void canvas_fill_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t v
 }
 
 void canvas_dotted_hline(int y, int x_from, int x_to) {
+    if (canvas_target != CanvasTarget::BYTES)
+        return fill_row(y, x_from, x_to, static_cast<std::uint8_t>(~pattern_bits(y)), 0xff);
     for (int x = x_from; x <= x_to; ++x) set_cell(x, y, pattern_at(x, y));
 }
 
@@ -75,12 +100,27 @@ void canvas_dotted_vline(int x, int y_from, int y_to) {
 }
 
 void canvas_stipple_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
+    if (canvas_target != CanvasTarget::BYTES) {
+        for (int y = y_from; y <= y_to; ++y)
+            fill_row(y, x_from, x_to, value ? 0 : 0xff, pattern_bits(y));
+        return;
+    }
     for (int x = x_from; x <= x_to; ++x)
         for (int y = y_from; y <= y_to; ++y)
             if (pattern_at(x, y)) set_cell(x, y, value);
 }
 
 void canvas_checker_rect(int x_from, int y_from, int x_to, int y_to, std::uint8_t value) {
+    if (canvas_target != CanvasTarget::BYTES) {
+        // The pattern's cells are white when value is 0, the others when 1 - value is.
+        for (int y = y_from; y <= y_to; ++y) {
+            const std::uint8_t pattern = pattern_bits(y);
+            const auto white =
+                static_cast<std::uint8_t>((value == 0 ? pattern : 0) | (value == 1 ? ~pattern : 0));
+            fill_row(y, x_from, x_to, white, 0xff);
+        }
+        return;
+    }
     for (int x = x_from; x <= x_to; ++x)
         for (int y = y_from; y <= y_to; ++y)
             set_cell(x, y, pattern_at(x, y) ? value : static_cast<std::uint8_t>(1 - value));
@@ -96,27 +136,36 @@ void canvas_diagonal(int x_from, int x_to, int y_min, int y_max, int offset) {
 namespace {
 // The hatching in the bit canvas: a row's stripes depend on dy mod 7 alone, and on where the
 // square's first cell falls in its byte; each of those row patterns is made once, as the ten
-// bytes from the one holding the first cell, and cleared from each row.
+// bytes from the one holding the first cell (and six without black, to make two words), and
+// cleared from each row. Glyphs are never hatched, so no record needs to see it.
 void hatch_square_bits(int x0, int y0) {
     struct Patterns {
-        std::uint8_t black[8][7][10]; // by the first cell's bit in its byte, then dy mod 7
+        std::uint64_t black[8][7][2]; // by the first cell's bit in its byte, then dy mod 7
     };
     static const Patterns patterns = [] {
         Patterns p{};
         for (int shift = 0; shift < 8; ++shift)
-            for (int phase = 0; phase < 7; ++phase)
-                for (int dx = 0; dx < 72; ++dx)
-                    if (((phase - dx) % 7 + 7) % 7 <= 1)
-                        p.black[shift][phase][(shift + dx) >> 3] |=
+            for (int phase = 0; phase < 7; ++phase) {
+                // Black where dx is phase or phase - 1, modulo 7.
+                std::uint8_t bytes[16] = {};
+                for (const int first : {phase, (phase + 6) % 7})
+                    for (int dx = first; dx < 72; dx += 7)
+                        bytes[(shift + dx) >> 3] |=
                             static_cast<std::uint8_t>(0x80 >> ((shift + dx) & 7));
+                std::memcpy(p.black[shift][phase], bytes, sizeof bytes);
+            }
         return p;
     }();
     const int i = canvas_bit_index(x0);
     const auto& black = patterns.black[i & 7];
     for (int dy = 0; dy < 72; ++dy) {
         std::uint8_t* bytes = canvas_bit_row(y0 + dy) + (i >> 3);
-        const std::uint8_t* pattern = black[dy % 7];
-        for (int k = 0; k < 10; ++k) bytes[k] = static_cast<std::uint8_t>(bytes[k] & ~pattern[k]);
+        for (int w = 0; w < 2; ++w) {
+            std::uint64_t cells;
+            std::memcpy(&cells, bytes + 8 * w, 8);
+            cells &= ~black[dy % 7][w];
+            std::memcpy(bytes + 8 * w, &cells, 8);
+        }
     }
 }
 } // namespace
@@ -125,7 +174,7 @@ void hatch_square_bits(int x0, int y0) {
 // with (dy - dx) mod 7 in {0, 1} turns black. A column's stripes depend on dx mod 7 alone, so the
 // seven column patterns are made once and laid over each column eight cells at a time.
 void canvas_hatch_square(int x0, int y0) {
-    if (canvas_target == CanvasTarget::BITS) return hatch_square_bits(x0, y0);
+    if (canvas_target != CanvasTarget::BYTES) return hatch_square_bits(x0, y0);
     struct Patterns {
         std::uint64_t black[7][HATCH_WORDS]; // 0xff in the bytes of the black cells
     };

@@ -8,6 +8,7 @@
 // The drawers write (set_cell) whichever of the two canvas_target names: the byte canvas holds any
 // value (the tests mark cells a drawer leaves alone), the bit canvas only white and black, and it
 // is eight times smaller, so a picture touches fewer fresh pages than it writes bytes of its file.
+// While a glyph is recorded, the bit canvas's writes also set their bits in canvas_touched.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ constexpr int CANVAS_ROW_BYTES = 84;
 
 extern std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
 extern std::uint8_t canvas_bits[CANVAS_SIDE * CANVAS_ROW_BYTES];
+extern std::uint8_t canvas_touched[CANVAS_SIDE * CANVAS_ROW_BYTES];
 
-enum class CanvasTarget { BYTES, BITS };
+enum class CanvasTarget { BYTES, BITS, RECORDING };
 extern CanvasTarget canvas_target;
 
 // Draws into the bit canvas while it lives, then into the byte canvas again.
@@ -32,6 +34,9 @@ class DrawingBits {
 
 inline std::uint8_t* canvas_bit_row(int y) {
     return canvas_bits + CANVAS_ROW_BYTES * y;
+}
+inline std::uint8_t* canvas_touched_row(int y) {
+    return canvas_touched + CANVAS_ROW_BYTES * y;
 }
 constexpr int canvas_bit_index(int x) {
     return x + 7;
@@ -50,6 +55,7 @@ inline void set_cell(int x, int y, std::uint8_t value) {
     const auto bit = static_cast<std::uint8_t>(0x80 >> (i & 7));
     std::uint8_t& byte = canvas_bit_row(y)[i >> 3];
     byte = value ? static_cast<std::uint8_t>(byte & ~bit) : static_cast<std::uint8_t>(byte | bit);
+    if (canvas_target == CanvasTarget::RECORDING) canvas_touched_row(y)[i >> 3] |= bit;
 }
 // The cells of column x of the byte canvas from row y up, one byte each.
 inline std::uint8_t* canvas_column(int x, int y) {

@@ -22,7 +22,7 @@ constexpr int KINDS = sizeof glyph_of_kind / sizeof glyph_of_kind[0];
 
 // How far from its origin a drawer may write: glyphs stay in their square and a few cells
 // around it. A drawer reaching further is drawn by itself (see record).
-constexpr int REACH_FROM = -8, REACH_TO = 79;
+constexpr int REACH_FROM = GLYPH_REACH_FROM, REACH_TO = GLYPH_REACH_TO;
 constexpr int REACH = REACH_TO - REACH_FROM + 1;
 constexpr int MAX_WORDS = (REACH + 7) / 8;
 constexpr std::uint8_t UNTOUCHED = 2; // drawers write only 0 and 1
@@ -85,64 +85,19 @@ void record(int kind) {
     canvas_target = target;
 }
 
-// The records of the bit canvas, one per kind. Every square's first cell starts a byte of its row
-// (9 + 72c is bit 16 + 72c), so one record per kind serves every square: the reach of a row is the
-// eleven bytes from the one before the origin's, kept as two words laid with one AND and one OR.
-constexpr int TILE_BYTES = 16;
+#include "assets/glyph_bits.inc"
+
 constexpr int BIT_RECORD_X = 105, BIT_RECORD_Y = 100; // bit 112 of its row starts a byte
 static_assert(canvas_bit_index(BIT_RECORD_X) % 8 == 0, "the record starts a byte, as squares do");
+static_assert(sizeof GLYPH_BITS / sizeof GLYPH_BITS[0] == KINDS, "a record for every kind");
 
-struct BitTile {
-    bool recorded = false;
-    bool fits = true;
-    // Per row from dy = REACH_FROM: a cell becomes (cell & keep) | white.
-    std::uint8_t keep[REACH][TILE_BYTES];
-    std::uint8_t white[REACH][TILE_BYTES];
-};
-
-BitTile bit_tiles[KINDS];
-std::once_flag bit_recording[KINDS];
-
-// Draws the glyph on white and on black: a cell that comes out the same both times is the
-// drawer's, one that shows the ground is left alone. A byte of margin on every side tells
-// whether the drawer stayed inside the record.
-void record_bits(int kind) {
-    constexpr int ROWS = REACH + 2, BYTES = TILE_BYTES + 2;
-    const int first_row = BIT_RECORD_Y + REACH_FROM - 1;
-    const int first_byte = (canvas_bit_index(BIT_RECORD_X) >> 3) - 2;
-    std::uint8_t drawn[2][ROWS][BYTES];
-    bool fits = true;
-    for (int pass = 0; pass < 2; ++pass) {
-        const std::uint8_t ground = pass == 0 ? 0xff : 0;
-        for (int r = 0; r < ROWS; ++r)
-            std::memset(canvas_bit_row(first_row + r) + first_byte, ground, BYTES);
-        glyph_of_kind[kind](BIT_RECORD_X, BIT_RECORD_Y);
-        for (int r = 0; r < ROWS; ++r) {
-            std::memcpy(drawn[pass][r], canvas_bit_row(first_row + r) + first_byte, BYTES);
-            for (int b = 0; b < BYTES; ++b)
-                if ((r == 0 || r == ROWS - 1 || b == 0 || b == BYTES - 1) &&
-                    drawn[pass][r][b] != ground)
-                    fits = false;
-        }
-    }
-    BitTile& tile = bit_tiles[kind];
-    for (int r = 0; r < REACH; ++r)
-        for (int b = 0; b < TILE_BYTES; ++b) {
-            const std::uint8_t on_white = drawn[0][r + 1][b + 1], on_black = drawn[1][r + 1][b + 1];
-            tile.keep[r][b] = static_cast<std::uint8_t>(on_white ^ on_black);
-            tile.white[r][b] = static_cast<std::uint8_t>(on_white & on_black);
-        }
-    tile.fits = fits;
-    tile.recorded = true;
-}
-
-bool lay_bit_tile(int kind, int x0, int y0) {
-    const BitTile& tile = bit_tiles[kind];
+bool lay_bit_glyph(int kind, int x0, int y0) {
+    const BitGlyphRecord& tile = GLYPH_BITS[kind];
     const int i = canvas_bit_index(x0);
-    if (!tile.recorded || !tile.fits || i % 8 != 0) return false;
+    if (!tile.fits || i % 8 != 0) return false;
     for (int r = 0; r < REACH; ++r) {
         std::uint8_t* bytes = canvas_bit_row(y0 + REACH_FROM + r) + (i >> 3) - 1;
-        for (int w = 0; w < TILE_BYTES; w += 8) {
+        for (int w = 0; w < GLYPH_ROW_BYTES; w += 8) {
             std::uint64_t cells, keep, white;
             std::memcpy(&cells, bytes + w, 8);
             std::memcpy(&keep, tile.keep[r] + w, 8);
@@ -156,13 +111,40 @@ bool lay_bit_tile(int kind, int x0, int y0) {
 
 } // namespace
 
-void record_bit_glyphs_of_board(const Squares& squares, int min_count) {
-    int count[KINDS] = {};
-    for (const int kind : squares)
-        if (kind >= WHITE_KING && kind <= CROSS) ++count[kind];
-    for (int kind = WHITE_KING; kind <= CROSS; ++kind)
-        if (count[kind] >= min_count && count[kind] > 0)
-            std::call_once(bit_recording[kind], record_bits, kind);
+// Draws the glyph once in the bit canvas while it notes the cells written. A byte of margin on
+// every side tells whether the drawer stayed inside the record.
+BitGlyphRecord record_bit_glyph(int kind) {
+    BitGlyphRecord tile{};
+    if (kind <= 0 || kind >= KINDS) return tile;
+    constexpr int ROWS = REACH + 2, BYTES = GLYPH_ROW_BYTES + 2;
+    const int first_row = BIT_RECORD_Y + REACH_FROM - 1;
+    const int first_byte = (canvas_bit_index(BIT_RECORD_X) >> 3) - 2;
+    for (int r = 0; r < ROWS; ++r)
+        std::memset(canvas_touched_row(first_row + r) + first_byte, 0, BYTES);
+    const CanvasTarget target = canvas_target;
+    canvas_target = CanvasTarget::RECORDING;
+    glyph_of_kind[kind](BIT_RECORD_X, BIT_RECORD_Y);
+    canvas_target = target;
+    std::uint8_t margin = 0;
+    for (int r = 0; r < ROWS; ++r) {
+        const std::uint8_t* touched = canvas_touched_row(first_row + r) + first_byte;
+        const std::uint8_t* cells = canvas_bit_row(first_row + r) + first_byte;
+        margin |= touched[0] | touched[BYTES - 1];
+        if (r == 0 || r == ROWS - 1) {
+            for (int b = 0; b < BYTES; ++b) margin |= touched[b];
+            continue;
+        }
+        for (int b = 0; b < GLYPH_ROW_BYTES; ++b) {
+            tile.keep[r - 1][b] = static_cast<std::uint8_t>(~touched[b + 1]);
+            tile.white[r - 1][b] = static_cast<std::uint8_t>(touched[b + 1] & cells[b + 1]);
+        }
+    }
+    tile.fits = margin == 0;
+    return tile;
+}
+
+const BitGlyphRecord& kept_bit_glyph(int kind) {
+    return GLYPH_BITS[kind];
 }
 
 void record_glyphs_of_board(const Squares& squares) {
@@ -171,8 +153,8 @@ void record_glyphs_of_board(const Squares& squares) {
 }
 
 void draw_glyph(int kind, int x0, int y0) {
-    if (canvas_target == CanvasTarget::BITS) {
-        if (!lay_bit_tile(kind, x0, y0)) glyph_of_kind[kind](x0, y0);
+    if (canvas_target != CanvasTarget::BYTES) {
+        if (!lay_bit_glyph(kind, x0, y0)) glyph_of_kind[kind](x0, y0);
         return;
     }
     const GlyphTile& tile = tiles[kind];

@@ -11,8 +11,26 @@ namespace {
 
 // Writes the white list, then the black list.
 void draw_points(const GlyphPoints& g, int x0, int y0) {
-    for (int i = 0; i < g.white_count; ++i) set_cell(x0 + g.white[i].dx, y0 + g.white[i].dy, 0);
-    for (int i = 0; i < g.black_count; ++i) set_cell(x0 + g.black[i].dx, y0 + g.black[i].dy, 1);
+    if (canvas_target == CanvasTarget::BYTES) {
+        for (int i = 0; i < g.white_count; ++i) set_cell(x0 + g.white[i].dx, y0 + g.white[i].dy, 0);
+        for (int i = 0; i < g.black_count; ++i) set_cell(x0 + g.black[i].dx, y0 + g.black[i].dy, 1);
+        return;
+    }
+    // The bit canvas: set_cell's choices made once for the whole list, which is most of a
+    // white piece's time.
+    const bool note = canvas_target == CanvasTarget::RECORDING;
+    auto put = [x0, y0, note](const GlyphCell* cells, int count, bool white) {
+        for (int i = 0; i < count; ++i) {
+            const int at = canvas_bit_index(x0 + cells[i].dx);
+            const auto bit = static_cast<std::uint8_t>(0x80 >> (at & 7));
+            const int byte = CANVAS_ROW_BYTES * (y0 + cells[i].dy) + (at >> 3);
+            canvas_bits[byte] = white ? static_cast<std::uint8_t>(canvas_bits[byte] | bit)
+                                      : static_cast<std::uint8_t>(canvas_bits[byte] & ~bit);
+            if (note) canvas_touched[byte] |= bit;
+        }
+    };
+    put(g.white, g.white_count, true);
+    put(g.black, g.black_count, false);
 }
 
 // Plays the steps in stored order; later steps overwrite earlier ones.

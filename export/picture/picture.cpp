@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -40,9 +41,13 @@ const LabelSlot labels_flipped[16] = {
     {glyph_label_1, 20, 564},
 };
 
+// Three cells wide on every side, as four black rectangles: the bit canvas fills them a row at a
+// time.
 void draw_frame() {
-    for (int y : {6, 7, 8, 585, 586, 587}) canvas_hline(y, 6, 587, 1);
-    for (int x : {6, 7, 8, 585, 586, 587}) canvas_vline(x, 6, 587, 1);
+    canvas_fill_rect(6, 6, 587, 8, 1);
+    canvas_fill_rect(6, 585, 587, 587, 1);
+    canvas_fill_rect(6, 9, 8, 584, 1);
+    canvas_fill_rect(585, 9, 587, 584, 1);
 }
 
 void hatch_dark_squares() {
@@ -90,6 +95,18 @@ void lay_empty_board(int side) {
                     static_cast<std::size_t>(side + 1));
 }
 
+// The same for the bit canvas: the rows of the cleared, framed and hatched board, recorded once.
+void lay_empty_bit_board(int side) {
+    constexpr std::size_t ROWS = PICTURE_MAX_SIDE + 1;
+    static const std::vector<std::uint8_t> board = [] {
+        clear_picture(PICTURE_MAX_SIDE);
+        draw_frame();
+        hatch_dark_squares();
+        return std::vector<std::uint8_t>(canvas_bits, canvas_bits + ROWS * CANVAS_ROW_BYTES);
+    }();
+    std::memcpy(canvas_bits, board.data(), static_cast<std::size_t>(side + 1) * CANVAS_ROW_BYTES);
+}
+
 void draw_pieces(const Diagram& d) {
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
@@ -134,11 +151,22 @@ void shift_bits_for_coordinates() {
     for (int y = 621; y >= SHIFT; --y) {
         const std::uint8_t* from = canvas_bit_row(y - SHIFT);
         std::uint8_t* to = canvas_bit_row(y);
-        for (int j = FIRST; j <= LAST; ++j) {
-            const auto moved = static_cast<std::uint8_t>(from[j - 4] << 2 | from[j - 3] >> 6);
-            const std::uint8_t mask = j == FIRST ? HEAD : j == LAST ? TAIL : 0xff;
-            to[j] = static_cast<std::uint8_t>((to[j] & ~mask) | (moved & mask));
+        auto moved = [from](int j) {
+            return static_cast<std::uint8_t>(from[j - 4] << 2 | from[j - 3] >> 6);
+        };
+        to[FIRST] = static_cast<std::uint8_t>((to[FIRST] & ~HEAD) | (moved(FIRST) & HEAD));
+        to[LAST] = static_cast<std::uint8_t>((to[LAST] & ~TAIL) | (moved(LAST) & TAIL));
+        // The whole bytes between, eight at a time, the row read as big-endian words.
+        int j = FIRST + 1;
+        for (; j + 8 <= LAST; j += 8) {
+            std::uint64_t high;
+            std::memcpy(&high, from + j - 4, 8);
+            const std::uint64_t word =
+                __builtin_bswap64(high) << 2 | static_cast<std::uint64_t>(from[j + 4] >> 6);
+            const std::uint64_t stored = __builtin_bswap64(word);
+            std::memcpy(to + j, &stored, 8);
         }
+        for (; j < LAST; ++j) to[j] = moved(j);
     }
     for (int y = 0; y < SHIFT; ++y) canvas_bits_fill(y, 30, 621, true);
     for (int y = 0; y <= 622; ++y) canvas_bits_fill(y, 0, 29, true);
@@ -158,7 +186,7 @@ int picture_side(int show_coordinates) {
 // Row 0 and column 0 are cleared as well: nothing draws there, and the coordinate shift copies
 // from them.
 void clear_picture(int side) {
-    if (canvas_target == CanvasTarget::BITS) {
+    if (canvas_target != CanvasTarget::BYTES) {
         // Whole rows: the cells right of the picture never reach its file.
         std::memset(canvas_bits, 0xff, static_cast<std::size_t>(side + 1) * CANVAS_ROW_BYTES);
         return;
@@ -168,14 +196,17 @@ void clear_picture(int side) {
 
 void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawing) {
     const int side = picture_side(show_coordinates);
-    const bool bits = canvas_target == CanvasTarget::BITS;
+    const bool bits = canvas_target != CanvasTarget::BYTES;
     if (bits) {
-        // The bit canvas's board is drawn directly at little cost; only glyphs are recorded,
-        // those of a single picture when their kind stands on three squares or more.
-        record_bit_glyphs_of_board(d.squares, drawing == BoardDrawing::FROM_RECORDS ? 1 : 3);
-        clear_picture(side);
-        draw_frame();
-        hatch_dark_squares();
+        // The glyphs are laid from their kept records; the empty board is drawn directly in a
+        // single picture, copied from its record in the later ones.
+        if (drawing == BoardDrawing::FROM_RECORDS) {
+            lay_empty_bit_board(side);
+        } else {
+            clear_picture(side);
+            draw_frame();
+            hatch_dark_squares();
+        }
     } else if (drawing == BoardDrawing::FROM_RECORDS) {
         // Both records draw in the canvas, so they are made before the picture is begun.
         record_glyphs_of_board(d.squares);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -218,6 +221,76 @@ TEST(CanvasRuns, InclusiveRangesAndEmptyWhenReversed) {
     // Cell (x, y) is the byte y + 630 x: a picture column is contiguous.
     EXPECT_EQ(canvas[5 + CANVAS_SIDE * 10], 1);
     EXPECT_EQ(canvas[7 + CANVAS_SIDE * 20], 1);
+}
+
+// Every operation writes the same cells in the bit canvas as in the byte canvas, the byte
+// canvas's tests above being the reference: random places, lengths (reversed and empty ones too)
+// and values, over the same random picture in both.
+TEST(CanvasBits, EveryOperationWritesTheCellsOfTheByteCanvas) {
+    std::mt19937 random(630);
+    auto any = [&](int from, int to) {
+        return from + static_cast<int>(random() % static_cast<unsigned>(to - from + 1));
+    };
+    struct Operation {
+        const char* name;
+        std::function<void(int, int, int, int, std::uint8_t)> draw; // x, y, w, h, value
+    };
+    const Operation operations[] = {
+        {"hline", [](int x, int y, int w, int, std::uint8_t v) { canvas_hline(y, x, x + w, v); }},
+        {"vline", [](int x, int y, int, int h, std::uint8_t v) { canvas_vline(x, y, y + h, v); }},
+        {"fill_rect", [](int x, int y, int w, int h,
+                         std::uint8_t v) { canvas_fill_rect(x, y, x + w, y + h, v); }},
+        {"dotted_hline",
+         [](int x, int y, int w, int, std::uint8_t) { canvas_dotted_hline(y, x, x + w); }},
+        {"dotted_vline",
+         [](int x, int y, int, int h, std::uint8_t) { canvas_dotted_vline(x, y, y + h); }},
+        {"stipple_rect", [](int x, int y, int w, int h,
+                            std::uint8_t v) { canvas_stipple_rect(x, y, x + w, y + h, v); }},
+        {"checker_rect", [](int x, int y, int w, int h,
+                            std::uint8_t v) { canvas_checker_rect(x, y, x + w, y + h, v); }},
+        {"diagonal", [](int x, int y, int w, int h,
+                        std::uint8_t) { canvas_diagonal(x, x + w, y, y + h, y - x + h / 2); }},
+        {"hatch_square", [](int x, int y, int, int, std::uint8_t) { canvas_hatch_square(x, y); }},
+        {"outlined_hline", [](int x, int y, int w, int,
+                              std::uint8_t) { canvas_outlined_hline(y, x + 5, x + 5 + w, x); }},
+        {"line", [](int x, int y, int w, int h,
+                    std::uint8_t v) { canvas_line(x, y, x + w, y + h - 40, v); }},
+        {"disc",
+         [](int x, int y, int, int h, std::uint8_t v) { canvas_disc(x + 40, y + 40, h % 30, v); }},
+    };
+    auto cells_of_bits = [] {
+        std::vector<std::uint8_t> cells(sizeof canvas);
+        for (int x = 0; x < CANVAS_SIDE; ++x)
+            for (int y = 0; y < CANVAS_SIDE; ++y) {
+                const int i = canvas_bit_index(x);
+                const bool white = canvas_bit_row(y)[i >> 3] & (0x80 >> (i & 7));
+                cells[static_cast<std::size_t>(y + CANVAS_SIDE * x)] = white ? 0 : 1;
+            }
+        return cells;
+    };
+    for (const Operation& operation : operations) {
+        for (int n = 0; n < 40; ++n) {
+            SCOPED_TRACE(std::string(operation.name) + " " + std::to_string(n));
+            const int x = any(10, 500), y = any(50, 500), w = any(-2, 80), h = any(-2, 80);
+            const auto value = static_cast<std::uint8_t>(random() % 2);
+            for (int c = 0; c < CANVAS_SIDE; ++c)
+                for (int r = 0; r < CANVAS_SIDE; ++r) {
+                    const bool black = (c * 7 + r * 13 + n) % 5 < 2;
+                    canvas_cell(c, r) = black;
+                    const int i = canvas_bit_index(c);
+                    std::uint8_t& byte = canvas_bit_row(r)[i >> 3];
+                    byte = static_cast<std::uint8_t>(black ? byte & ~(0x80 >> (i & 7))
+                                                           : byte | (0x80 >> (i & 7)));
+                }
+            operation.draw(x, y, w, h, value);
+            {
+                DrawingBits bits;
+                operation.draw(x, y, w, h, value);
+            }
+            ASSERT_TRUE(cells_of_bits() ==
+                        std::vector<std::uint8_t>(canvas, canvas + sizeof canvas));
+        }
+    }
 }
 
 TEST(LineCoefficients, SinglePrecisionSlopeAndIntercept) {
