@@ -132,3 +132,30 @@ Diagram flipped_view(Diagram d) {
     d.flipped = 1 - d.flipped;
     return d;
 }
+
+Diagram with_squares(Diagram d, const Squares& squares) {
+    d.squares = squares;
+    d.fen = FenState{};
+    return d;
+}
+
+Diagram start_position(Diagram d) {
+    d.arrows.clear();
+    d.highlights.clear();
+    d.side_to_move = WHITE;
+    return with_squares(d, start_squares());
+}
+
+Diagram cleared_board(Diagram d) {
+    d.arrows.clear();
+    d.highlights.clear();
+    d.side_to_move = NO_SIDE;
+    return with_squares(d, Squares{});
+}
+
+Diagram typical_position(Diagram d) {
+    d.arrows = {typical_arrow()};
+    d.highlights.clear();
+    d.side_to_move = NO_SIDE;
+    return with_squares(d, typical_squares());
+}

@@ -116,3 +116,10 @@ Diagram toggled_arrow(Diagram d, const Arrow& arrow, int limit = MAX_DRAWN_ARROW
 Diagram toggled_highlight(Diagram d, int square, MarkColour colour);
 // The other orientation; the pieces and marks stay on their squares.
 Diagram flipped_view(Diagram d);
+// The board commands. Each sets the pieces anew, so what a FEN brought with the old ones goes;
+// the view and the settings stay. The start position is White to move; an empty board and the
+// typical position (with its one arrow) show no side.
+Diagram with_squares(Diagram d, const Squares& squares);
+Diagram start_position(Diagram d);
+Diagram cleared_board(Diagram d);
+Diagram typical_position(Diagram d);

@@ -242,3 +242,50 @@ TEST_F(Preferences, OddExportLinesKeepWhatTheyCannotSay) {
 }
 
 } // namespace
+
+namespace {
+
+// The preferences as a value: the reader changes nothing but what it returns, keeps of its
+// base what the text does not say, and reads back every field the writer wrote; reading a
+// file that is not there writes nothing and says nothing.
+TEST(PreferencesValue, ReaderAndWriterArePureAndAgree) {
+    test::reset_diagram_state();
+    test::RecordingLink link;
+    test::TempDir dir;
+    const DiagramState before = diagram;
+
+    ::Preferences base;
+    base.picture_size = SMALL;
+    base.coordinates_mode = NO;
+    base.output_folder = "Base";
+    base.export_choices.png_pixels = 640;
+    base.save_as_folder = "/only/from/the/text";
+    const ::Preferences first_line = read_preferences_text("LARGE\n", base);
+    EXPECT_EQ(first_line.picture_size, LARGE);
+    EXPECT_EQ(first_line.coordinates_mode, NO);
+    EXPECT_EQ(first_line.output_folder, "Base");
+    EXPECT_EQ(first_line.export_choices.png_pixels, 640);
+    EXPECT_EQ(first_line.save_as_folder, "");
+
+    ::Preferences every;
+    every.picture_size = LARGE;
+    every.coordinates_mode = YES;
+    every.output_folder = "My Books";
+    every.export_choices = {1, 2000, 500, VectorStyle::PRINT, 1};
+    every.save_as_folder = "/home/someone/Saved diagrams";
+    EXPECT_TRUE(read_preferences_text(preferences_text(every), base) == every);
+
+    const PreferencesReading missing = read_preferences_file(dir.file("prefs.txt"), base);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_EQ(missing.error, "");
+    EXPECT_EQ(missing.preferences.picture_size, MEDIUM);
+    EXPECT_EQ(missing.preferences.coordinates_mode, ASK);
+    EXPECT_EQ(missing.preferences.output_folder, "ChessPositions");
+    EXPECT_EQ(missing.preferences.export_choices.png_pixels, 640);
+    EXPECT_TRUE(test::names_in(dir.path()).empty());
+    EXPECT_TRUE(diagram == before && diagram.output_folder == before.output_folder);
+    EXPECT_TRUE(link.messages.empty());
+}
+
+} // namespace
