@@ -3,6 +3,7 @@
 #include "cli/batch.h"
 #include "cli/game_outputs.h"
 #include "core/arrow_shape.h"
+#include "core/theme.h"
 #include "export/outputs.h"
 
 #include <algorithm>
@@ -90,8 +91,10 @@ HighlightSquare parse_highlight(const std::string& text) {
 }
 
 int parse_theme(const std::string& text) {
-    if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + 8)
-        throw UsageError{"--theme " + text + ": the theme is a number from 0 to 7"};
+    static_assert(THEME_COUNT <= 10, "a theme is one digit");
+    if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + THEME_COUNT)
+        throw UsageError{"--theme " + text + ": the theme is a number from 0 to " +
+                         std::to_string(THEME_COUNT - 1)};
     return text[0] - '0';
 }
 
@@ -299,7 +302,8 @@ std::vector<OptionRow> make_table() {
                         o.diagram.side = parse_side(value);
                     }));
     t.push_back(row("--theme", "N", Scope::BOTH,
-                    "colour theme 0-7 (default 0, or the diagram file's)",
+                    "colour theme 0-" + std::to_string(THEME_COUNT - 1) +
+                        " (default 0, or the diagram file's)",
                     [](Options& o, const std::string&, const std::string& value) {
                         o.diagram.theme = parse_theme(value);
                     }));

@@ -5,6 +5,7 @@
 #include "core/board_geometry.h"
 #include "core/input_file.h"
 #include "core/output_file.h"
+#include "core/theme.h"
 #include "files/diagram_position.h"
 #include "files/fen.h"
 
@@ -421,8 +422,10 @@ DiagramFileReading read_diagram_text(const std::string& text) {
             long theme = line.size() > VALUE_COLUMN
                              ? clamped_integer(line.c_str() + VALUE_COLUMN, -1, 99)
                              : 0;
-            d.theme_index = theme >= 0 && theme <= 7 ? int(theme) : 0;
-            if (theme != d.theme_index) reading.unread.push_back("a colour theme outside 0 to 7");
+            d.theme_index = theme >= 0 && theme < THEME_COUNT ? int(theme) : 0;
+            if (theme != d.theme_index)
+                reading.unread.push_back("a colour theme outside 0 to " +
+                                         std::to_string(THEME_COUNT - 1));
             break;
         }
         }

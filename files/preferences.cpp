@@ -5,34 +5,54 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const SIZE_LINES[3] = {
-    "SMALL          <==Pic size   :SMALL, MEDIUM, LARGE\n",
-    "MEDIUM         <==Pic size   :SMALL, MEDIUM, LARGE\n",
-    "LARGE          <==Pic size   :SMALL, MEDIUM, LARGE\n",
-};
-const char* const COORDINATES_LINES[3] = {
-    "NO             <==COORDINATES    :YES, NO, ASK\n",
-    "YES            <==COORDINATES    :YES, NO, ASK\n",
-    "ASK            <==COORDINATES    :YES, NO, ASK\n",
-};
-const char* const COORDINATES_WORDS[3] = {"NO", "YES", "ASK"};
+// Each line is a value word and a note naming the setting, for a person who edits the file; a
+// note that lists the values lists the words of the setting's table.
+std::string note_listing(const char* start, const std::vector<std::string>& words) {
+    std::string note = start;
+    for (std::size_t i = 0; i < words.size(); ++i) note += (i ? ", " : "") + words[i];
+    return note;
+}
+// The style words are the renderer's, in capitals as the file's other words are.
+std::string in_capitals(std::string word) {
+    for (char& ch : word)
+        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    return word;
+}
+template <typename Words> std::vector<std::string> words_of(const Words& table) {
+    return std::vector<std::string>(std::begin(table), std::end(table));
+}
+
+const std::vector<std::string> SIZE_WORDS = words_of(PICTURE_SIZE_WORDS);
+const std::string SIZE_NOTE = note_listing("<==Pic size   :", SIZE_WORDS);
+// Index = CoordinatesMode; the note lists them in the order the file always has.
+const std::vector<std::string> COORDINATES_WORDS = {"NO", "YES", "ASK"};
+const std::string COORDINATES_NOTE = "<==COORDINATES    :YES, NO, ASK";
 const char* const NOTE_START = "<==";
 
 // The choices of File/Export, in lines after the three above. Each line is known by its note,
 // so the order does not matter and a line of another kind is passed over.
-const char* const EXPORT_FORMAT_NOTE = "<==EXPORT FORMAT :PNG, SVG, PDF";
+const std::vector<std::string> EXPORT_FORMAT_WORDS = [] {
+    std::vector<std::string> words;
+    for (const ExportFormat& format : EXPORT_FORMATS) words.push_back(format.word);
+    return words;
+}();
+const std::vector<std::string> EXPORT_STYLE_WORDS = [] {
+    std::vector<std::string> words;
+    for (const char* word : VECTOR_STYLE_WORDS) words.push_back(in_capitals(word));
+    return words;
+}();
+const std::string EXPORT_FORMAT_NOTE = note_listing("<==EXPORT FORMAT :", EXPORT_FORMAT_WORDS);
 const char* const EXPORT_PIXELS_NOTE = "<==EXPORT PNG PIXELS";
 const char* const EXPORT_POINTS_NOTE = "<==EXPORT SVG/PDF POINTS";
-const char* const EXPORT_STYLE_NOTE = "<==EXPORT STYLE :COLOUR, PRINT";
+const std::string EXPORT_STYLE_NOTE = note_listing("<==EXPORT STYLE :", EXPORT_STYLE_WORDS);
 const char* const EXPORT_COORDINATES_NOTE = "<==EXPORT COORDINATES :YES, NO";
-const char* const EXPORT_FORMAT_WORDS[EXPORT_FORMAT_COUNT] = {"PNG", "SVG", "PDF"};
-const char* const EXPORT_STYLE_WORDS[2] = {"COLOUR", "PRINT"};
-const char* const YES_NO_WORDS[2] = {"NO", "YES"};
+const std::vector<std::string> YES_NO_WORDS = {"NO", "YES"};
 // The folder of the last Save As, a whole path, blanks and all, before its note.
 const char* const SAVE_AS_FOLDER_NOTE = " <==SAVE AS FOLDER";
 constexpr std::size_t MAX_SAVE_AS_FOLDER = 4096;
@@ -111,9 +131,9 @@ std::string folder_of_line(std::string line) {
     return folder.substr(0, MAX_FOLDER_FROM_FILE);
 }
 
-int index_of(const std::string& word, const char* const words[], int count = 3) {
-    for (int i = 0; i < count; ++i)
-        if (word == words[i]) return i;
+int index_of(const std::string& word, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (word == words[i]) return static_cast<int>(i);
     return -1;
 }
 
@@ -163,15 +183,15 @@ void read_export_lines(const std::vector<std::string>& lines, Preferences& p) {
         else if (note == EXPORT_POINTS_NOTE &&
                  (v = side_of(word, MIN_VECTOR_SIDE, MAX_VECTOR_POINTS)) >= 0)
             e.vector_points = v;
-        else if (note == EXPORT_STYLE_NOTE && (v = index_of(word, EXPORT_STYLE_WORDS, 2)) >= 0)
+        else if (note == EXPORT_STYLE_NOTE && (v = index_of(word, EXPORT_STYLE_WORDS)) >= 0)
             e.style = static_cast<VectorStyle>(v);
-        else if (note == EXPORT_COORDINATES_NOTE && (v = index_of(word, YES_NO_WORDS, 2)) >= 0)
+        else if (note == EXPORT_COORDINATES_NOTE && (v = index_of(word, YES_NO_WORDS)) >= 0)
             e.show_coordinates = v;
     }
 }
 
 // A value word left-justified in 15 characters, then the note.
-std::string value_line(const std::string& word, const char* note) {
+std::string value_line(const std::string& word, const std::string& note) {
     std::string line = word;
     if (line.size() < 15) line.resize(15, ' ');
     return line + note + "\n";
@@ -217,7 +237,7 @@ Preferences read_preferences_text(const std::string& text, Preferences p) {
     for (std::string line; lines == 3 && f.read_line(line, EXPORT_LINE_KEEP);)
         later.push_back(line);
     if (lines >= 1) {
-        int size = index_of(words[0], PICTURE_SIZE_WORDS);
+        int size = index_of(words[0], SIZE_WORDS);
         if (size >= 0) p.picture_size = static_cast<PictureSize>(size);
     }
     if (lines >= 2) {
@@ -251,8 +271,10 @@ PreferencesReading read_preferences_file(const std::string& path, const Preferen
 
 std::string preferences_text(const Preferences& p) {
     int mode = p.coordinates_mode;
-    std::string text = SIZE_LINES[p.picture_size];
-    text += COORDINATES_LINES[mode == NO || mode == YES ? mode : ASK];
+    const int size =
+        p.picture_size >= 0 && p.picture_size < PICTURE_SIZE_COUNT ? p.picture_size : MEDIUM;
+    std::string text = value_line(SIZE_WORDS[size], SIZE_NOTE);
+    text += value_line(COORDINATES_WORDS[mode == NO || mode == YES ? mode : ASK], COORDINATES_NOTE);
     text += p.output_folder + " <==FOLDER\n";
     // The export lines only once File/Export has chosen something other than its defaults, so a
     // file of someone who never exports stays as it always was.
@@ -276,4 +298,10 @@ bool operator==(const Preferences& a, const Preferences& b) {
     return a.picture_size == b.picture_size && a.coordinates_mode == b.coordinates_mode &&
            a.output_folder == b.output_folder && a.export_choices == b.export_choices &&
            a.save_as_folder == b.save_as_folder;
+}
+
+int export_format_of(const std::string& extension) {
+    for (int i = 0; i < EXPORT_FORMAT_COUNT; ++i)
+        if (extension == EXPORT_FORMATS[i].extension) return i;
+    return -1;
 }

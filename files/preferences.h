@@ -11,9 +11,21 @@
 constexpr const char PREFERENCES_FILE[] = "prefs.txt";
 constexpr int MAX_FOLDER_FROM_FILE = 79;
 
-// The formats File/Export offers, index = ExportSettings::format.
-constexpr int EXPORT_FORMAT_COUNT = 3;
-constexpr const char* const EXPORT_EXTENSIONS[EXPORT_FORMAT_COUNT] = {"png", "svg", "pdf"};
+// The formats File/Export offers, index = ExportSettings::format: the extension (its row of
+// the outputs table), the word this file keeps for it, and what the export window calls it.
+struct ExportFormat {
+    const char* extension;
+    const char* word;
+    const char* label;
+};
+constexpr ExportFormat EXPORT_FORMATS[] = {
+    {"png", "PNG", "PNG (colour picture for screens and the web)"},
+    {"svg", "SVG", "SVG (vector drawing)"},
+    {"pdf", "PDF", "PDF (vector page for print)"},
+};
+constexpr int EXPORT_FORMAT_COUNT = sizeof EXPORT_FORMATS / sizeof EXPORT_FORMATS[0];
+// The format's index of an extension; -1 when File/Export offers none for it.
+int export_format_of(const std::string& extension);
 
 // The choices of File/Export (format, size, style, coordinates).
 struct ExportSettings {

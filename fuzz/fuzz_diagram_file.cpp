@@ -3,6 +3,7 @@
 // nothing left unread.
 #include "core/board_geometry.h"
 #include "core/render_options.h"
+#include "core/theme.h"
 #include "export/outputs.h"
 #include "export/picture/picture.h"
 #include "export/vector/vector_files.h"
@@ -20,7 +21,7 @@ void require_sound(const Diagram& d) {
     fuzz::require(d.flipped == 0 || d.flipped == 1, "flipped is 0 or 1");
     fuzz::require(d.show_coordinates == 0 || d.show_coordinates == 1, "show_coordinates is 0 or 1");
     fuzz::require(d.picture_size >= SMALL && d.picture_size <= LARGE, "a picture size");
-    fuzz::require(d.theme_index >= 0 && d.theme_index <= 7, "a theme in 0..7");
+    fuzz::require(d.theme_index >= 0 && d.theme_index < THEME_COUNT, "a theme of the table");
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             SquareCode code = code_at_view(d, c, r);

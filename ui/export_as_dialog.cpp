@@ -210,7 +210,7 @@ void show_export_as_dialog() {
 
     // One filter a format, the format of the last export of the run chosen, else File/Export's.
     const OutputFormat* proposed = last_format;
-    if (!proposed) proposed = output_format(EXPORT_EXTENSIONS[export_settings.format]);
+    if (!proposed) proposed = output_format(EXPORT_FORMATS[export_settings.format].extension);
     GtkFileFilter* chosen_filter = nullptr;
     for (const OutputFormat& format : OUTPUT_FORMATS) {
         GtkFileFilter* filter = gtk_file_filter_new();

@@ -15,15 +15,6 @@ namespace ui {
 
 namespace {
 
-struct FormatChoice {
-    const char* label;
-    int format; // index into EXPORT_EXTENSIONS
-};
-constexpr FormatChoice FORMAT_CHOICES[EXPORT_FORMAT_COUNT] = {
-    {"PNG (colour picture for screens and the web)", 0},
-    {"SVG (vector drawing)", 1},
-    {"PDF (vector page for print)", 2},
-};
 constexpr const char* STYLE_LABELS[2] = {"Colours of the theme",
                                          "Print: white squares, hatched dark squares"};
 
@@ -45,7 +36,7 @@ int chosen_format(const ExportWindow& w) {
 }
 
 std::string file_name(int format) {
-    return diagram.diagram_name + "." + EXPORT_EXTENSIONS[format];
+    return diagram.diagram_name + "." + EXPORT_FORMATS[format].extension;
 }
 
 void on_export_format_toggled(GtkWidget*, gpointer data) {
@@ -153,7 +144,7 @@ std::string export_path() {
 
 bool write_export() {
     const std::string path = export_path();
-    const OutputFormat* format = output_format(EXPORT_EXTENSIONS[export_settings.format]);
+    const OutputFormat* format = output_format(EXPORT_FORMATS[export_settings.format].extension);
     const Diagram d = diagram;
     if (!format || !write_output(*format, path, d, render_options(export_settings))) {
         show_attention(couldnt_create_message(path));
@@ -173,12 +164,12 @@ void show_export_dialog() {
 
     const ExportSettings& e = export_settings;
     GSList* group = nullptr;
-    for (const FormatChoice& choice : FORMAT_CHOICES) {
-        GtkWidget* radio = gtk_radio_button_new_with_label(group, choice.label);
+    for (int format = 0; format < EXPORT_FORMAT_COUNT; ++format) {
+        GtkWidget* radio = gtk_radio_button_new_with_label(group, EXPORT_FORMATS[format].label);
         group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(radio));
         gtk_box_pack_start(GTK_BOX(vbox), radio, TRUE, TRUE, 0);
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radio), choice.format == e.format);
-        w->formats[choice.format] = radio;
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radio), format == e.format);
+        w->formats[format] = radio;
     }
     gtk_box_pack_start(GTK_BOX(vbox), gtk_hseparator_new(), FALSE, TRUE, 0);
     w->pixels = spin_row(vbox, "PNG size (pixels):", e.png_pixels, MIN_VECTOR_SIDE, MAX_PNG_PIXELS);

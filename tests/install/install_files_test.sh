@@ -127,6 +127,14 @@ done
 [ "$(complete_words "")" = "$(printf 'a.zar\nfolder')" ] || fail "the diagram file: $(complete_words "")"
 [ "$(complete_words --size m)" = medium ] || fail "--size m: $(complete_words --size m)"
 [ "$(complete_words --dot e | wc -l)" = 8 ] || fail "--dot e: $(complete_words --dot e)"
+# The themes the renderer takes, as its help gives them from the theme table, are the ones the
+# completion offers and the manual page names.
+last_theme=$("$render" --help | sed -n 's/.*colour theme 0-\([0-9]\) .*/\1/p')
+[ -n "$last_theme" ] || fail "the renderer's help names no range of themes"
+[ "$(complete_words --theme "")" = "$(seq 0 "${last_theme:-0}")" ] ||
+  fail "--theme: offered [$(complete_words --theme "" | tr '\n' ' ')], the renderer takes 0 to $last_theme"
+grep -qF "Colour theme 0 to $last_theme " "$files/veziroza-render.1" ||
+  fail "veziroza-render.1 does not give the themes as 0 to $last_theme"
 
 [ $failed -eq 0 ] && echo "install files: all checks passed"
 exit $failed
