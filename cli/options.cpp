@@ -98,11 +98,23 @@ int parse_theme(const std::string& text) {
     return text[0] - '0';
 }
 
+// The picture sizes as the renderer spells them: the files' words in small letters.
+std::string size_word(int size) {
+    std::string word = PICTURE_SIZE_WORDS[size];
+    for (char& ch : word) ch = char(ch - 'A' + 'a');
+    return word;
+}
+
 int parse_size(const std::string& text) {
-    if (text == "small") return SMALL;
-    if (text == "medium") return MEDIUM;
-    if (text == "large") return LARGE;
-    throw UsageError{"--size " + text + ": the size is small, medium or large"};
+    for (int size = 0; size < PICTURE_SIZE_COUNT; ++size)
+        if (text == size_word(size)) return size;
+    std::string sizes;
+    for (int size = 0; size < PICTURE_SIZE_COUNT; ++size)
+        sizes += (size == 0                        ? ""
+                  : size == PICTURE_SIZE_COUNT - 1 ? " or "
+                                                   : ", ") +
+                 size_word(size);
+    throw UsageError{"--size " + text + ": the size is " + sizes};
 }
 
 int parse_count(const std::string& text, const std::string& option, int low) {
@@ -307,7 +319,10 @@ std::vector<OptionRow> make_table() {
                     [](Options& o, const std::string&, const std::string& value) {
                         o.diagram.theme = parse_theme(value);
                     }));
-    t.push_back(row("--size", "small|medium|large", Scope::BOTH,
+    std::string sizes;
+    for (int size = 0; size < PICTURE_SIZE_COUNT; ++size)
+        sizes += (size ? "|" : "") + size_word(size);
+    t.push_back(row("--size", sizes, Scope::BOTH,
                     "the BMP keeps its pixels and records small 300, medium 150 or\n"
                     "large 100 dots per inch (large prints coarsest); the web page's\n"
                     "squares (default medium, or the diagram file's)",
