@@ -197,8 +197,29 @@ struct MarkPress {
     bool down = false;
     int c = 0, r = 0;
     MarkColour colour = MarkColour::GREEN;
+    int shown_c = -2, shown_r = -2; // the square the preview was drawn for
 };
 MarkPress mark_press;
+
+// While the right button is held the window shows the arrow that letting go there would draw
+// (or take away), over the board as the pixmap holds it; the pixmap itself is left alone.
+void show_mark_preview(int x, int y) {
+    int c = -1, r = -1;
+    if (on_screen_board(x, y)) c = clicked_column(x), r = clicked_row(y);
+    if (c == mark_press.shown_c && r == mark_press.shown_r) return;
+    mark_press.shown_c = c, mark_press.shown_r = r;
+    GdkWindow* window = board_area->window;
+    gdk_draw_drawable(window, black_gc, backing_pixmap, 0, 0, 0, 0, SCREEN_AREA_WIDTH,
+                      SCREEN_AREA_HEIGHT);
+    int pc = 0, pr = 0;
+    if (pending_arrow_start(&pc, &pr)) mark_arrow_start(square_centre_x(pc), square_centre_y(pr));
+    if (c < 0 || (c == mark_press.c && r == mark_press.r)) return;
+    const Arrow arrow{view_square(mark_press.c, mark_press.r, diagram.flipped),
+                      view_square(c, r, diagram.flipped), mark_press.colour, std::nullopt};
+    int valid = 0;
+    draw_arrow_in_colour(window, mark_press.colour, arrow_view_points(arrow, diagram.flipped),
+                         &valid);
+}
 
 void mark_step(int c, int r) {
     const int from = view_square(mark_press.c, mark_press.r, diagram.flipped);
@@ -337,6 +358,8 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
 
 gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer) {
     const int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
+    if (mark_press.down && backing_pixmap && (event->state & GDK_BUTTON3_MASK))
+        show_mark_preview(x, y);
     if (drag.armed && !drag.moving && (event->state & GDK_BUTTON1_MASK) &&
         gtk_drag_check_threshold(widget, drag.x, drag.y, x, y))
         lift_piece();
@@ -351,6 +374,7 @@ gboolean on_board_button_release(GtkWidget*, GdkEventButton* event, gpointer) {
             mark_step(clicked_column(x), clicked_row(y));
             record_undo_step();
         }
+        if (board_area) gtk_widget_queue_draw(board_area); // the preview goes
         return FALSE;
     }
     if (event->button != 1) return FALSE;

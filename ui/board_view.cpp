@@ -126,14 +126,6 @@ GdkPixmap* highlighted_image(SquareCode code, MarkColour colour) {
     return slot;
 }
 
-GdkGC* arrow_gc(MarkColour colour) {
-    static GdkGC* gcs[MARK_COLOUR_COUNT] = {};
-    const int m = mark_index(colour);
-    if (m == 0) return black_gc;
-    if (!gcs[m]) gcs[m] = fixed_colour_gc(board_area->window, SCREEN_MARK_COLOURS[m].arrow);
-    return gcs[m];
-}
-
 // The side-to-move mark: a disc in the white corner left of the frame on the mover's side, above
 // the rank labels at the top or left of the file labels at the bottom; white with a black
 // ring for White, black for Black. The board and its labels keep their places.
@@ -156,6 +148,23 @@ void draw_side_mark() {
 
 } // namespace
 
+GdkGC* arrow_gc(MarkColour colour) {
+    static GdkGC* gcs[MARK_COLOUR_COUNT] = {};
+    const int m = mark_index(colour);
+    if (m == 0) return black_gc;
+    if (!gcs[m]) gcs[m] = fixed_colour_gc(board_area->window, SCREEN_MARK_COLOURS[m].arrow);
+    return gcs[m];
+}
+
+void draw_arrow_in_colour(GdkDrawable* drawable, MarkColour colour, const ArrowPoints& p,
+                          int* valid) {
+    if (colour == MarkColour::DEFAULT)
+        draw_screen_arrow(black_gc, drawable, p.x1, p.y1, p.x2, p.y2, valid);
+    else
+        draw_coloured_screen_arrow(arrow_gc(colour), black_gc, drawable, p.x1, p.y1, p.x2, p.y2,
+                                   valid);
+}
+
 void board_view_redraw(GtkWidget* widget) {
     if (!backing_pixmap || !widget) return; // nothing to draw into before the first configure
     int width = widget->allocation.width;
@@ -173,11 +182,7 @@ void board_view_redraw(GtkWidget* widget) {
         if (!a.points && (!is_square(a.from) || !is_square(a.to))) continue;
         const ArrowPoints p = arrow_view_points(a, diagram.flipped);
         int valid = 0;
-        if (a.colour == MarkColour::DEFAULT)
-            draw_screen_arrow(black_gc, backing_pixmap, p.x1, p.y1, p.x2, p.y2, &valid);
-        else
-            draw_coloured_screen_arrow(arrow_gc(a.colour), black_gc, backing_pixmap, p.x1, p.y1,
-                                       p.x2, p.y2, &valid);
+        draw_arrow_in_colour(backing_pixmap, a.colour, p, &valid);
     }
     for (int a = 0; a < 8; ++a) {
         copy_image(label_images[rank_label(a)], 0, screen_square_y(a) + RANK_LABEL_DY, LABEL_SIZE);

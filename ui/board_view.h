@@ -2,6 +2,8 @@
 // Everything here runs on the GUI thread inside toolkit signal handlers.
 #pragma once
 
+#include "core/board_geometry.h"
+
 #include <gtk/gtk.h>
 
 #include <string>
@@ -15,6 +17,10 @@ extern GdkGC* white_gc;
 extern GdkGC* black_gc;
 
 void board_view_redraw(GtkWidget* widget);
+// Draws an arrow of the board view in its colour (today's black one for DEFAULT) onto the
+// drawable; *valid tells whether its points make an arrow the screen draws.
+void draw_arrow_in_colour(GdkDrawable* drawable, MarkColour colour, const ArrowPoints& p,
+                          int* valid);
 gboolean on_board_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
 gboolean on_board_expose(GtkWidget* widget, GdkEventExpose* event, gpointer data);
 void load_piece_images(GtkWidget* window);

@@ -205,9 +205,11 @@ void build_widget_tree() {
 
     board_area = gtk_drawing_area_new();
     gtk_widget_set_size_request(board_area, 320, 322);
-    // Releases and motion with the first button held: pieces are dragged.
+    // Releases and motion with the first button held: pieces are dragged; with the third,
+    // marks are drawn.
     gtk_widget_set_events(board_area, GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK |
-                                          GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK);
+                                          GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK |
+                                          GDK_BUTTON3_MOTION_MASK);
     gtk_box_pack_start(GTK_BOX(upper), board_area, FALSE, FALSE, 10);
     g_signal_connect(board_area, "expose_event", G_CALLBACK(on_board_expose), nullptr);
     g_signal_connect(board_area, "configure_event", G_CALLBACK(on_board_configure), nullptr);

@@ -238,6 +238,48 @@ TEST_F(RightButtonMarks, ArrowsFollowTheSquaresAndTheShapesTheScreenDraws) {
     EXPECT_EQ(highlight_at(diagram, square_at(7, 8)), MarkColour::GREEN);
 }
 
+// While the button is held the window shows the arrow the release would draw; the board's
+// pixmap and the document change only at the release, and not at all when it is off the board.
+TEST_F(RightButtonMarks, ADragShowsItsArrowOnTheScreenUntilItIsLetGo) {
+    const auto screen = [] {
+        gdk_display_sync(gdk_display_get_default());
+        return std::make_unique<gui::Picture>(ui::board_area->window, 0, 0, 320, 322);
+    };
+    const auto move = [](int x, int y) {
+        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+        event->motion.window = GDK_WINDOW(g_object_ref(ui::board_area->window));
+        event->motion.send_event = TRUE;
+        event->motion.time = GDK_CURRENT_TIME;
+        event->motion.x = x;
+        event->motion.y = y;
+        event->motion.state = GDK_BUTTON3_MASK | SHIFT;
+        event->motion.device = gdk_device_get_core_pointer();
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+        gui::process_events();
+    };
+    const auto red_shaft = [](const gui::Picture& p) {
+        int red = 0;
+        for (int y = 180; y < 235; ++y)
+            red += !is_square_colour(p.at(186, y)) && colour_seen(p.at(186, y)) == MarkColour::RED;
+        return red;
+    };
+    auto bare = board();
+    button_event(GDK_BUTTON_PRESS, square_centre_x(4), square_centre_y(1), 3, SHIFT);
+    move(square_centre_x(4), square_centre_y(2));
+    move(square_centre_x(4), square_centre_y(3));
+    EXPECT_GT(red_shaft(*screen()), 20) << "e2 to e4 shown while held";
+    EXPECT_TRUE(board()->shows(*bare, 0, 0));
+    EXPECT_EQ(test::arrow_count(diagram), 0);
+    move(5, 150); // over the labels: no arrow shown
+    EXPECT_EQ(red_shaft(*screen()), 0);
+    move(square_centre_x(4), square_centre_y(3));
+    button_event(GDK_BUTTON_RELEASE, 5, 150, 3, SHIFT | GDK_BUTTON3_MASK);
+    EXPECT_EQ(test::arrow_count(diagram), 0);
+    ASSERT_TRUE(gui::wait_until([&] { return screen()->shows(*bare, 0, 0); }))
+        << "the preview goes with a release off the board";
+}
+
 // The right button leaves the pieces, the palette choice and arrow mode alone, and with the item
 // off again it acts like the left button as before.
 TEST_F(RightButtonMarks, TheLeftButtonAndArrowModeStayAsTheyWere) {
