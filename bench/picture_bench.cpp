@@ -4,6 +4,7 @@
 #include "core/board_geometry.h"
 #include "tests/support/diagram_view.h"
 #include "ui/editor_state.h"
+#include "export/picture/canvas.h"
 #include "export/picture/picture.h"
 
 #include <benchmark/benchmark.h>
@@ -68,6 +69,22 @@ void BM_ComposeEncode(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeEncode);
+
+// The same in the bit canvas, whose rows are the file's: what the renderer and the batch do.
+void BM_ComposeEncodeWriteBits(benchmark::State& state) {
+    set_start_position_with_arrows();
+    ScratchFile file;
+    static std::uint8_t bytes[PICTURE_MAX_FILE_SIZE];
+    for (auto _ : state) {
+        {
+            DrawingBits bits;
+            compose_picture(1);
+        }
+        const std::size_t size = encode_bmp_from_bits(picture_side(1), picture_resolution(), bytes);
+        file.write_at_start(bytes, size);
+    }
+}
+BENCHMARK(BM_ComposeEncodeWriteBits);
 
 // The table of outputs' path: the same through picture_bytes, which returns a fresh string.
 void BM_PictureBytes(benchmark::State& state) {

@@ -110,12 +110,19 @@ struct GameMoves {
     std::vector<std::string> sans, numbers;
 };
 
-GameMoves moves_of(const PgnGame& game) {
+// Only the moves from `first` on are written: a solution holds the moves after its position, and
+// the SAN of a move (its check, its disambiguation) costs a search of the legal moves.
+GameMoves moves_of(const PgnGame& game, int first) {
     GameMoves m;
+    m.sans.resize(static_cast<std::size_t>(game.plies()));
+    m.numbers.resize(static_cast<std::size_t>(game.plies()));
     chess::Position position = game.start;
     for (int i = 0; i < game.plies(); ++i) {
-        m.sans.push_back(write_san(position, game.moves[static_cast<std::size_t>(i)]));
-        m.numbers.push_back(game.move_number(i));
+        if (i >= first) {
+            m.sans[static_cast<std::size_t>(i)] =
+                write_san(position, game.moves[static_cast<std::size_t>(i)]);
+            m.numbers[static_cast<std::size_t>(i)] = game.move_number(i);
+        }
         position = chess::after(position, game.moves[static_cast<std::size_t>(i)]);
     }
     return m;
@@ -151,7 +158,10 @@ void read_games(std::istream& in, const GameChoice& choice, BatchInput& input) {
         }
         std::vector<int> plies = plies_of(game, choice);
         // One walk through the game for all its positions, however many are marked.
-        const GameMoves moves = moves_of(game);
+        int first = game.plies();
+        for (int ply : plies)
+            if (ply >= 0 && ply < first) first = ply;
+        const GameMoves moves = moves_of(game, first);
         chess::Position position = game.start;
         int at = 0;
         std::size_t arrow = 0, square = 0;
