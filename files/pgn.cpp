@@ -189,24 +189,40 @@ void PgnReader::skip_line() {
 
 // After the "[": the name, the quoted value (with \" and \\ escapes), up to the "]". A tag
 // that never closes ends with its line.
+template <typename More>
+void PgnReader::pass_while(More more, std::string& kept, std::size_t limit) {
+    while (peek() >= 0) {
+        std::size_t i = pos_;
+        while (i < end_ && more(static_cast<unsigned char>(buffer_[i]))) ++i;
+        if (i == pos_) return;
+        if (kept.size() < limit)
+            kept.append(&buffer_[pos_], std::min(i - pos_, limit - kept.size()));
+        line_start_ = buffer_[i - 1] == '\n';
+        pos_ = i;
+        if (i < end_) return;
+    }
+}
+
 void PgnReader::read_tag(std::string& name, std::string& value) {
     int c;
     while ((c = peek()) == ' ' || c == '\t') get();
-    while ((c = peek()) >= 0 && is_symbol_char(c)) {
-        get();
-        if (name.size() < MAX_TAG_NAME) name += static_cast<char>(c);
-    }
+    pass_while(is_symbol_char, name, MAX_TAG_NAME);
     while ((c = peek()) == ' ' || c == '\t') get();
     if (peek() == '"') {
         get();
-        while ((c = get()) >= 0 && c != '"' && c != '\n') {
-            if (c == '\\' && (peek() == '"' || peek() == '\\')) c = get();
+        auto plain = [](int b) { return b != '"' && b != '\n' && b != '\\'; };
+        while (true) {
+            pass_while(plain, value, MAX_TAG_VALUE);
+            c = get();
+            if (c < 0 || c == '"') break;
+            if (c == '\n') return;
+            if (peek() == '"' || peek() == '\\') c = get(); // c was the backslash
             if (value.size() < MAX_TAG_VALUE) value += static_cast<char>(c);
         }
-        if (c == '\n') return;
     }
-    while ((c = peek()) >= 0 && c != ']' && c != '\n') get();
-    if (c == ']') get();
+    std::string none;
+    pass_while([](int b) { return b != ']' && b != '\n'; }, none, 0);
+    if (peek() == ']') get();
 }
 
 void PgnReader::read_symbol(std::string& symbol) {

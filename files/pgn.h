@@ -96,6 +96,9 @@ class PgnReader {
     // Passes over everything up to and including the next `end` character.
     void pass_to(char end);
     void pass_plain_movetext();
+    // Passes the bytes for which more(c) holds, keeping the first of them in `kept` up to `limit`
+    // bytes: the buffer is scanned in place, not a byte at a time through get().
+    template <typename More> void pass_while(More more, std::string& kept, std::size_t limit);
     void read_tag(std::string& name, std::string& value);
     void read_comment(int end, PgnGame& game, int depth, std::string* text);
     void read_symbol(std::string& symbol);

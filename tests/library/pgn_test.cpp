@@ -176,6 +176,40 @@ TEST(Pgn, ToleratesWhatRealFilesHold) {
     }
 }
 
+// Tag names and values as a header line holds them: escapes, spaces, cut values, names and
+// values beyond what is kept, each placed so that it falls across the reader's 64 KB buffer.
+TEST(Pgn, ReadsTagsWhereverTheReadersBufferEnds) {
+    const std::string long_value(300, 'v'), long_name(70, 'N');
+    const struct {
+        std::string line; // after "[", up to and including the line end
+        std::string name, value;
+    } cases[] = {
+        {"White \"Carlsen, Magnus\"]\n", "White", "Carlsen, Magnus"},
+        {"Event  \t \"a \\\"b\\\" \\\\ c \\d\"]\n", "Event", "a \"b\" \\ c \\d"},
+        {"Site \"cut by the line end\n", "Site", "cut by the line end"},
+        {"Round 7]\n", "Round", ""},
+        {"Black \"" + long_value + "\"]\n", "Black", long_value.substr(0, 255)},
+        {long_name + " \"x\"]\n", long_name.substr(0, 64), "x"},
+        {"Date \"2026.12.21\" and more ] \n", "Date", "2026.12.21"},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t before : {0, 1, 2, 5, 6, 12, 40, 299}) {
+            SCOPED_TRACE(c.name + " " + std::to_string(before));
+            // A comment fills the buffer up to `before` bytes before the tag's end of line.
+            const std::string head = "[Event \"first\"]\n\n1. e4 {";
+            const std::size_t at = 65536 - std::min(before, c.line.size()) - 1;
+            const std::string text =
+                head + std::string(at - head.size() - 5, 'c') + "} *\n\n[" + c.line + "\n1. d4 *\n";
+            const std::vector<PgnGame> games = read_all(text);
+            ASSERT_EQ(games.size(), 2u);
+            ASSERT_FALSE(games[1].tags.empty());
+            EXPECT_EQ(games[1].tags[0].first, c.name);
+            EXPECT_EQ(games[1].tags[0].second, c.value);
+            EXPECT_EQ(games[1].plies(), 1);
+        }
+    }
+}
+
 TEST(Pgn, HostileFilesReadInBoundedMemory) {
     // 10 MB comment, 10,000-deep variations, a 10 MB tag line without end, a 10 MB symbol.
     const std::string ten_mb(10 << 20, 'x');
