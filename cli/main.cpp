@@ -88,6 +88,23 @@ void keep_standard_streams_taken() {
     }
 }
 
+// A book is typeset by veziroza-book, which links the text layout libraries this program does
+// without: beside this program, or in the package's own folder of programs.
+int hand_over_book(char** argv) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string folder = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+    folder = folder.substr(0, folder.rfind('/') + 1);
+    std::string tried;
+    for (const std::string& path :
+         {folder + "veziroza-book", folder + "../lib/veziroza/veziroza-book"}) {
+        execv(path.c_str(), argv);
+        if (tried.empty()) tried = path + ": " + std::strerror(errno);
+    }
+    std::fprintf(stderr, "%s: --book: cannot run %s\n", PROGRAM, tried.c_str());
+    return EXIT_FAILED;
+}
+
 // Output that did not reach standard output (a full device, a closed stream) is a failure.
 int finish_standard_output(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
@@ -181,6 +198,8 @@ int run_batch_of(const Options& o) {
 
 int main(int argc, char** argv) {
     keep_standard_streams_taken();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--book") == 0) return hand_over_book(argv);
 
     Options o;
     try {

@@ -1,0 +1,47 @@
+// Annotated games set as book pages: a header per game, the moves in figurine (or localised)
+// notation with the main line in bold, comments and variations in the text, and diagrams where
+// the author marked them; laid out by Pango in one or two columns, one PDF.
+#pragma once
+
+#include "export/sheet.h"
+#include "files/pgn.h"
+
+#include <string>
+#include <vector>
+
+// How piece letters are written: figurines drawn from the diagrams' own outlines, or the
+// letters of a language.
+enum class Notation { FIGURINE, EN, DE, FR, ES, IT, NL, RU, TR };
+
+// The word of each notation, as the renderer's option takes it; one table, used both ways.
+const char* notation_word(Notation notation);
+bool notation_from_word(const std::string& word, Notation* notation);
+
+struct BookLayout {
+    Paper paper = Paper::A4;
+    int columns = 2;          // 1 or 2
+    double diagram_width = 0; // 0: the default; up to 1: a share of the column; more: points
+    int diagram_every = 0;    // also a diagram after every that many plies; 0: only at marks
+    bool contents = false;    // a table of the games at the front
+    Notation notation = Notation::FIGURINE;
+};
+
+// The piece letters of a SAN move ("Nxe5", "e8=Q+") put in the notation: the text of the move
+// and, for each piece letter, where it stands and which piece it is (a white PieceKind), so a
+// figurine can be drawn there. Letters other than piece letters are left as they are.
+struct NotatedMove {
+    std::string text;
+    struct Piece {
+        std::size_t at, length; // bytes of text holding the piece's letter
+        int kind;
+    };
+    std::vector<Piece> pieces;
+};
+NotatedMove notate_move(const std::string& san, Notation notation);
+
+// The symbol a NAG stands for ("$14" gives "⩲", "!?" stays "!?"); empty for one no reader knows.
+std::string nag_symbol(const std::string& nag);
+
+// The PDF; empty when cairo could not make it. The games need their movetext kept
+// (PgnReader::keep_movetext). Two calls with the same games give the same bytes.
+std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& layout);
