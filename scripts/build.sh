@@ -21,7 +21,7 @@ cmake --build build/gcc "${targets[@]}"
 
 program=dist/veziroza
 mkdir -p "$program"
-for exe in veziroza veziroza-render; do
+for exe in veziroza veziroza-render veziroza-book; do
   found=$(find build/gcc -maxdepth 2 -type f -name "$exe" -perm -u+x | head -n 1)
   # Replace by rename, so a rebuild works while the editor is running.
   if [ -n "$found" ]; then cp "$found" "$program/$exe.new" && mv -f "$program/$exe.new" "$program/$exe"; fi

@@ -11,6 +11,7 @@
 #include "assets/piece_outlines.h"
 #include "export/vector/pieces.h"
 #include "export/vector/vector_drawing.h"
+#include "export/vector/vector_files.h"
 #include "files/diagram_position.h"
 #include "files/game_replay.h"
 #include "files/printable_text.h"
@@ -566,11 +567,6 @@ class Pages {
     std::string game_head_;
 };
 
-cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // The lines of the table of games that one page holds.
 constexpr int CONTENTS_LINES = 44;
 
@@ -635,7 +631,8 @@ std::string nag_symbol(const std::string& nag) {
     return "";
 }
 
-std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& layout) {
+std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& layout,
+                           std::vector<BookDiagram>* diagrams) {
     std::string bytes;
     const PageSizePt size = paper_size(layout.paper);
     cairo_surface_t* surface =
@@ -723,6 +720,8 @@ std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& 
         foot();
     }
     for (const Page& page : pages.pages()) {
+        for (const Placed& p : page.items)
+            if (p.diagram && diagrams) diagrams->push_back({number, p.x, p.y, p.side, *p.diagram});
         show_text_at(cr, context, page.head, SMALL_SIZE, MARGIN, MARGIN - 6 * PT,
                      size.width - 2 * MARGIN, PANGO_ALIGN_CENTER, true);
         for (const Placed& p : page.items) {

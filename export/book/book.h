@@ -42,6 +42,16 @@ NotatedMove notate_move(const std::string& san, Notation notation);
 // The symbol a NAG stands for ("$14" gives "⩲", "!?" stays "!?"); empty for one no reader knows.
 std::string nag_symbol(const std::string& nag);
 
+// A diagram as the pages show it: its page (0 = the first), its square in points from the
+// page's top left, and what it shows.
+struct BookDiagram {
+    int page;
+    double x, y, side;
+    Diagram diagram;
+};
+
 // The PDF; empty when cairo could not make it. The games need their movetext kept
-// (PgnReader::keep_movetext). Two calls with the same games give the same bytes.
-std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& layout);
+// (PgnReader::keep_movetext). Two calls with the same games give the same bytes. `diagrams`,
+// when given, gets every diagram in the order of the pages.
+std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& layout,
+                           std::vector<BookDiagram>* diagrams = nullptr);
