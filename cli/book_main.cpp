@@ -21,6 +21,8 @@ constexpr int EXIT_FAILED = 1, EXIT_USAGE = 2;
 
 // Far more games than a book of games is made of; a larger file is chosen from with --game.
 constexpr std::size_t MAX_BOOK_GAMES = 5000;
+// The movetext every game keeps until the pages are drawn, all games together.
+constexpr std::size_t MAX_BOOK_TEXT = 64 << 20;
 
 struct UsageError {
     std::string message;
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     reader.keep_movetext(true);
     PgnGame game;
     int number = 0;
+    std::size_t text = 0;
     while (reader.next(game, true)) {
         ++number;
         if (o.game && number != o.game) continue;
@@ -139,6 +142,14 @@ int main(int argc, char** argv) {
                          "%s: %s holds more than %zu games, more than a book takes; choose one "
                          "with --game\n",
                          PROGRAM, o.pgn.c_str(), MAX_BOOK_GAMES);
+            return EXIT_FAILED;
+        }
+        for (const MovetextItem& item : game.movetext) text += item.text.size() + sizeof item;
+        if (text > MAX_BOOK_TEXT) {
+            std::fprintf(stderr,
+                         "%s: %s: the games up to game %d hold more than %zu MB of moves and "
+                         "comments, more than a book takes; choose one with --game\n",
+                         PROGRAM, o.pgn.c_str(), number, MAX_BOOK_TEXT >> 20);
             return EXIT_FAILED;
         }
         if (!game.error.empty())
