@@ -253,6 +253,13 @@ TEST_F(BookRun, FixtureBookReadsBackInMoveOrderWithHeadersAndEmbeddedSubsetFonts
     }
     EXPECT_GE(truetype, 2) << fonts;
 
+    // In two columns the text reads in move order as the page holds it.
+    const std::string two = temp.file("two.pdf");
+    ASSERT_EQ(render({"--pgn", FIXTURE, "--book", two}).status, 0);
+    EXPECT_TRUE(in_order(output_of("pdftotext -raw -enc UTF-8 " + two + " -"),
+                         {"1. e4 e5 2. Nf3 d6", "9. Bg5", "b5??", "10. Nxb5!!", "17. Rd8#",
+                          "31. Rd8#", "4. Qxf7#"}));
+
     // Two runs give the same bytes.
     const std::string again = temp.file("again.pdf");
     ASSERT_EQ(render({"--pgn", FIXTURE, "--book", again, "--columns", "1", "--contents"}).status,
