@@ -198,8 +198,6 @@ int run_batch_of(const Options& o) {
 
 int main(int argc, char** argv) {
     keep_standard_streams_taken();
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--book") == 0) return hand_over_book(argv);
 
     Options o;
     try {
@@ -216,6 +214,7 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", PROGRAM, VEZIROZA_VERSION);
         return finish_standard_output(0);
     }
+    if (!o.book.empty()) return hand_over_book(argv);
     if (!o.batch.empty()) {
         try {
             return run_batch_of(o);

@@ -37,6 +37,7 @@ constexpr const char* const REFUSALS[] = {
     "--batch names its files itself: choose them with --formats, --out-dir and --name",
     "--fen-out prints one diagram; it cannot go with --batch",
     "--batch takes every game; --game chooses one",
+    "--batch makes no book: --book sets the games of --pgn FILE",
 };
 
 // ---- The values -------------------------------------------------------------------------------
@@ -290,6 +291,14 @@ std::vector<OptionRow> make_table() {
             o.viewer = file_name(name, value);
         },
         Refusal::OUTPUT));
+    t.push_back(row(
+        "--book", "FILE.pdf", Scope::ONE,
+        "the games of --pgn (all of them, or --game N) set as book pages:\n"
+        "moves in figurines, comments, variations, diagrams at {[#]}",
+        [](Options& o, const std::string& name, const std::string& value) {
+            o.book = file_name(name, value);
+        },
+        Refusal::OUTPUT));
     t.push_back(flag(
         "--fen-out", Scope::ONE,
         "print the position as a full FEN, from White's side; markers are\n"
@@ -458,10 +467,12 @@ std::vector<OptionRow> make_table() {
                         if (value.empty()) throw UsageError{"--sheet needs a file name"};
                         o.sheet = value;
                     }));
-    t.push_back(row("--paper", "a4|letter", Scope::BATCH, "the worksheet's paper (default a4)",
+    t.push_back(row("--paper", "a4|letter", Scope::BOTH,
+                    "the worksheet's or the book's paper (default a4)",
                     [](Options& o, const std::string&, const std::string& value) {
                         if (value != "a4" && value != "letter")
                             throw UsageError{"--paper " + value + ": the paper is a4 or letter"};
+                        o.paper_given = true;
                         o.sheet_layout.paper = value == "a4" ? Paper::A4 : Paper::LETTER;
                     }));
     t.push_back(row("--grid", "CxR", Scope::BATCH,
@@ -474,6 +485,31 @@ std::vector<OptionRow> make_table() {
                      "pages of solutions after the diagrams (EPD bm or pv, or the\n"
                      "game's moves after the position)",
                      [](Options& o) { o.sheet_layout.solutions = true; }));
+    t.push_back(heading("A book (with --book; also --pgn, --game and --paper):"));
+    // Their values are read by veziroza-book, to which a run with --book is handed.
+    auto book_only = [](Options& o, const std::string& name, const std::string&) {
+        if (o.book_only_option.empty()) o.book_only_option = name;
+    };
+    t.push_back(row("--columns", "1|2", Scope::ONE, "columns of text on a page (default 2)",
+                    book_only, Refusal::BOOK));
+    t.push_back(row("--diagram-width", "W", Scope::ONE,
+                    "a diagram's width: points (36 to 600) or a share of the\n"
+                    "column (0.2 to 1, or 20%; default 0.8 of it, at most 200 points)",
+                    book_only, Refusal::BOOK));
+    t.push_back(row("--diagram-every", "N", Scope::ONE,
+                    "a diagram after every N half-moves too, besides the marks", book_only,
+                    Refusal::BOOK));
+    t.push_back(row("--notation", "WORD", Scope::ONE,
+                    "figurine (default), or the piece letters of en, de, fr, es, it,\n"
+                    "nl, ru or tr",
+                    book_only, Refusal::BOOK));
+    OptionRow contents = flag(
+        "--contents", Scope::ONE, "a table of the games at the front",
+        [](Options& o) {
+            if (o.book_only_option.empty()) o.book_only_option = "--contents";
+        },
+        Refusal::BOOK);
+    t.push_back(contents);
     // The tests hold this list to the options of one diagram that a batch takes.
     OptionRow every;
     every.kind = OptionRow::TEXT;
@@ -575,7 +611,8 @@ void check_scope(const Options& o, const std::vector<Given>& given) {
             if (g.row->scope == Scope::BATCH) throw UsageError{g.name + " needs --batch"};
         return;
     }
-    for (Refusal refusal : {Refusal::SOURCE, Refusal::OUTPUT, Refusal::FEN_OUT, Refusal::GAME})
+    for (Refusal refusal :
+         {Refusal::SOURCE, Refusal::OUTPUT, Refusal::FEN_OUT, Refusal::GAME, Refusal::BOOK})
         for (const Given& g : given)
             if (g.row->scope == Scope::ONE && g.row->refusal == refusal)
                 throw UsageError{REFUSALS[static_cast<int>(refusal)]};
@@ -729,13 +766,22 @@ Options parse_options(int argc, char** argv) {
         throw UsageError{"--px " + std::to_string(o.diagram.png_pixels) +
                          ": the --gif board is at most " + std::to_string(MAX_GIF_PIXELS) +
                          " pixels"};
+    if (!o.book.empty() && o.source != Source::PGN)
+        throw UsageError{"--book sets games: give --pgn FILE"};
+    if (!o.book_only_option.empty() && o.book.empty())
+        throw UsageError{o.book_only_option + " needs --book"};
+    if (o.paper_given && o.book.empty()) throw UsageError{"--paper needs --batch or --book"};
     bool any_output = o.fen_out || !o.gif.empty() || !o.viewer.empty();
     for (const std::string& path : o.output_paths) any_output = any_output || !path.empty();
+    if (!o.book.empty() && (any_output || o.ply >= 0 || o.move))
+        throw UsageError{"--book sets whole games on pages of their own: give the other "
+                         "outputs, and --ply or --move, in a run of their own"};
+    any_output = any_output || !o.book.empty();
     std::string options;
     for (const OutputFormat* format : listed_formats())
         options += std::string(options.empty() ? "--" : ", --") + format->extension;
     if (!any_output)
-        throw UsageError{"no output: give " + options + ", --gif, --viewer or --fen-out"};
+        throw UsageError{"no output: give " + options + ", --gif, --viewer, --book or --fen-out"};
     if (o.source != Source::PGN && (o.game_given || o.ply >= 0 || o.move))
         throw UsageError{"--game, --ply and --move choose a position of --pgn FILE"};
     if (o.ply >= 0 && o.move) throw UsageError{"give --ply or --move, not both"};

@@ -76,6 +76,10 @@ struct Options {
     int delay = DEFAULT_GIF_DELAY;
     bool no_names = false;
     std::string gif_only_option; // the first option given that only --gif takes
+    // A book of the games of --pgn, typeset by veziroza-book, which reads the book's options.
+    std::string book;
+    std::string book_only_option; // the first option given that only --book takes
+    bool paper_given = false;
     DiagramOptions diagram;
     // A batch: the file of positions and how its files are made.
     std::string batch;
@@ -95,7 +99,7 @@ struct Options {
 enum class Scope { ONE, BATCH, BOTH };
 
 // What --batch answers to an option of one diagram, in the order the answers are checked.
-enum class Refusal { NONE, SOURCE, OUTPUT, FEN_OUT, GAME };
+enum class Refusal { NONE, SOURCE, OUTPUT, FEN_OUT, GAME, BOOK };
 
 struct OptionRow {
     enum Kind { OPTION, POSITIONAL, HEADING, TEXT } kind = OPTION;

@@ -16,6 +16,7 @@ declare -gA _veziroza_render_files=(
     [--sheet]=pdf
     [--gif]=gif
     [--viewer]=html
+    [--book]=pdf
 )
 # Each option that takes another value, and the words to offer for it ("" when none can be
 # offered, such as a FEN record).
@@ -39,6 +40,10 @@ declare -gA _veziroza_render_values=(
     [--cross]="@squares"
     [--formats]="zar bmp htm svg pdf png gif"
     [--paper]="a4 letter"
+    [--columns]="1 2"
+    [--diagram-width]=""
+    [--diagram-every]=""
+    [--notation]="figurine en de fr es it nl ru tr"
     [--grid]="1x1 2x2 2x3 3x4"
     [--name]=""
     [-j]=""

@@ -343,12 +343,14 @@ TEST_F(BookRun, BadRunsSayWhyAndWriteNothing) {
         int status;
         const char* message;
     } cases[] = {
-        {{"--book", out}, 2, "--book needs --pgn FILE"},
+        {{"--book", out}, 2, "--book sets games: give --pgn FILE"},
         {{"--pgn", FIXTURE, "--book"}, 2, "--book needs a value"},
         {{"--pgn", FIXTURE, "--book", out, "--notation", "xx"}, 2, "--notation xx"},
         {{"--pgn", FIXTURE, "--book", out, "--columns", "3"}, 2, "--columns 3"},
         {{"--pgn", FIXTURE, "--book", out, "--diagram-width", "5000"}, 2, "--diagram-width 5000"},
-        {{"--pgn", FIXTURE, "--book", out, "--svg", "x.svg"}, 2, "--svg: not an option of --book"},
+        {{"--pgn", FIXTURE, "--book", out, "--svg", "x.svg"}, 2, "--book sets whole games"},
+        {{"--pgn", FIXTURE, "--columns", "1", "--svg", "x.svg"}, 2, "--columns needs --book"},
+        {{"--batch", FIXTURE, "--contents"}, 2, "--batch makes no book"},
         {{"--pgn", temp.file("missing.pgn"), "--book", out}, 1, "No such file or directory"},
         {{"--pgn", fifo, "--book", out}, 1, "not a regular file"},
         {{"--pgn", "/dev/zero", "--book", out}, 1, "not a regular file"},
