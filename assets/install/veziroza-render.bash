@@ -51,7 +51,7 @@ declare -gA _veziroza_render_values=(
 )
 # The options that take no value.
 _veziroza_render_flags="--start --typical --empty --coords --no-coords --flip --fen-out --keep --solutions
---no-names --help --version"
+--no-names --contents --help --version"
 
 # Offers the folders, and the files with extension $1 ("" for any file, "/" for folders only).
 _veziroza_render_paths() {

@@ -16,6 +16,8 @@ fail() { echo "FAILED: $*"; failed=1; }
 
 mkdir -p "$work/program" "$work/root"
 cp "$render" "$work/program/veziroza-render"
+# The book's typesetter, which the renderer runs for --book, stands beside it.
+cp "$(dirname "$render")/veziroza-book" "$work/program/veziroza-book"
 cp -r "$src/assets/gifs" "$work/program/gifs"
 cp -r "$src/examples" "$work/root/examples"
 
