@@ -287,7 +287,8 @@ TEST_F(BookRun, EveryDiagramShowsItsPositionAsOurOwnPdfDrawsIt) {
     const std::string book = temp.file("book.pdf");
     test::write_file(book, book_pdf_bytes(games, layout, &diagrams));
     ASSERT_EQ(diagrams.size(), 3u);
-    const int dpi = 144;
+    // Fine enough that the hatching drawn as glyphs and as paths inks alike.
+    const int dpi = 288;
     const double scale = dpi / 72.0;
     for (std::size_t i = 0; i < diagrams.size(); ++i) {
         const BookDiagram& d = diagrams[i];
