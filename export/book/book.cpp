@@ -316,13 +316,13 @@ std::vector<Block> game_header(const PgnGame& game) {
 Block diagram_block(const PgnGame& game, int ply, const std::string& caption) {
     Block b;
     b.kind = Block::DIAGRAM;
-    const chess::Position position = game.position_after(ply);
-    const SideToMove side = position.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE;
-    put_position_on_diagram(b.diagram, position, side, game.arrows_at(ply));
+    const chess::Position position = game.shown_position(ply);
+    const Side side = position.side;
+    put_position_on_diagram(b.diagram, position, side, game.arrows_at(ply), game.squares_at(ply));
     b.paragraph.size = SMALL_SIZE;
     b.paragraph.centred = true;
     b.paragraph.space_after = 6 * PT;
-    b.paragraph.add(side == WHITE_TO_MOVE ? "White to move" : "Black to move", false, true);
+    b.paragraph.add(side == WHITE ? "White to move" : "Black to move", false, true);
     if (!caption.empty()) b.paragraph.add(". " + caption, false, true);
     return b;
 }

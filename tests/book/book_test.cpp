@@ -187,8 +187,7 @@ TEST(BookLayoutTest, DiagramsStandAtTheMarksAndEveryNPliesWithTheirPositions) {
                 games[expected[i].first].position_after(expected[i].second);
             const chess::Position got = position_of_diagram(diagrams[i].diagram);
             EXPECT_EQ(got.squares, want.squares) << "diagram " << i << ", every " << every;
-            EXPECT_EQ(diagrams[i].diagram.side_to_move,
-                      want.side == chess::WHITE ? WHITE_TO_MOVE : BLACK_TO_MOVE);
+            EXPECT_EQ(diagrams[i].diagram.side_to_move, want.side);
         }
     }
 }
