@@ -313,12 +313,42 @@ std::vector<Block> game_header(const PgnGame& game) {
     return blocks;
 }
 
-Block diagram_block(const PgnGame& game, int ply, const std::string& caption) {
+// The main line's positions with the marks of their comments, walked forward once: a game's
+// diagrams stand at growing plies, so none replays the game from its start.
+class MainLine {
+  public:
+    explicit MainLine(const PgnGame& game) : game_(game), position_(game.start) {}
+
+    chess::Position position_at(int ply) {
+        ply = std::clamp(ply, 0, game_.plies());
+        if (ply < ply_) ply_ = 0, position_ = game_.start, arrow_ = square_ = 0;
+        while (ply_ < ply) position_ = chess::after(position_, game_.moves[ply_++]);
+        return shown_position(position_);
+    }
+    template <class Mark>
+    static std::vector<Mark> marks_at(const std::vector<Mark>& marks, std::size_t& i, int ply) {
+        while (i < marks.size() && marks[i].ply < ply) ++i;
+        std::vector<Mark> found;
+        for (std::size_t k = i; k < marks.size() && marks[k].ply == ply; ++k)
+            found.push_back(marks[k]);
+        return found;
+    }
+    std::vector<PgnArrow> arrows_at(int ply) { return marks_at(game_.arrows, arrow_, ply); }
+    std::vector<PgnSquare> squares_at(int ply) { return marks_at(game_.squares, square_, ply); }
+
+  private:
+    const PgnGame& game_;
+    chess::Position position_;
+    int ply_ = 0;
+    std::size_t arrow_ = 0, square_ = 0;
+};
+
+Block diagram_block(MainLine& line, int ply, const std::string& caption) {
     Block b;
     b.kind = Block::DIAGRAM;
-    const chess::Position position = game.shown_position(ply);
+    const chess::Position position = line.position_at(ply);
     const Side side = position.side;
-    put_position_on_diagram(b.diagram, position, side, game.arrows_at(ply), game.squares_at(ply));
+    put_position_on_diagram(b.diagram, position, side, line.arrows_at(ply), line.squares_at(ply));
     b.paragraph.size = SMALL_SIZE;
     b.paragraph.centred = true;
     b.paragraph.space_after = 6 * PT;
@@ -346,7 +376,8 @@ std::vector<Block> game_blocks(const PgnGame& game, const BookLayout& layout) {
     // Per depth: the half-move index of the last move written there, and of the next one.
     std::vector<int> last(1, -1), next(1, 0);
     bool number_due = true;
-    std::vector<int> marked;
+    MainLine line(game);
+    int marked = -1; // the ply of the last diagram
     for (const MovetextItem& item : game.movetext) {
         const std::size_t d = static_cast<std::size_t>(std::max(0, item.depth));
         if (item.kind == MovetextItem::VARIATION_START) {
@@ -392,8 +423,8 @@ std::vector<Block> game_blocks(const PgnGame& game, const BookLayout& layout) {
             if (main && item.ply > 0 && layout.diagram_every > 0 &&
                 item.ply % layout.diagram_every == 0) {
                 flush();
-                blocks.push_back(diagram_block(game, item.ply, ""));
-                marked.push_back(item.ply);
+                blocks.push_back(diagram_block(line, item.ply, ""));
+                marked = item.ply;
                 number_due = true;
             }
             break;
@@ -410,9 +441,8 @@ std::vector<Block> game_blocks(const PgnGame& game, const BookLayout& layout) {
             const std::string words = comment_words(item.text);
             if (main && has_diagram_mark(item.text)) {
                 flush();
-                if (std::find(marked.begin(), marked.end(), item.ply) == marked.end())
-                    blocks.push_back(diagram_block(game, item.ply, words));
-                marked.push_back(item.ply);
+                if (item.ply != marked) blocks.push_back(diagram_block(line, item.ply, words));
+                marked = item.ply;
                 number_due = true;
                 break;
             }
