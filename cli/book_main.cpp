@@ -165,7 +165,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s holds no game\n", PROGRAM, o.pgn.c_str());
         return EXIT_FAILED;
     }
-    const std::string bytes = book_pdf_bytes(games, o.layout);
+    std::string why;
+    const std::string bytes = book_pdf_bytes(games, o.layout, nullptr, &why);
+    if (!why.empty()) {
+        std::fprintf(stderr,
+                     "%s: %s: %s, more than a book takes; choose one with --game, or fewer "
+                     "diagrams with a larger --diagram-every\n",
+                     PROGRAM, o.pgn.c_str(), why.c_str());
+        return EXIT_FAILED;
+    }
     if (bytes.empty()) {
         std::fprintf(stderr, "%s: %s: the PDF could not be made\n", PROGRAM, o.book.c_str());
         return EXIT_FAILED;

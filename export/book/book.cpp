@@ -662,7 +662,7 @@ std::string nag_symbol(const std::string& nag) {
 }
 
 std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& layout,
-                           std::vector<BookDiagram>* diagrams) {
+                           std::vector<BookDiagram>* diagrams, std::string* why) {
     std::string bytes;
     const PageSizePt size = paper_size(layout.paper);
     cairo_surface_t* surface =
@@ -696,8 +696,19 @@ std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& 
     // Every game's blocks are kept until the pages are drawn: the diagrams are drawn from them.
     std::vector<std::vector<Block>> all(games.size());
     std::vector<int> first_page(games.size(), 0);
+    std::size_t diagram_count = 0;
     for (std::size_t g = 0; g < games.size(); ++g) {
         all[g] = game_blocks(games[g], layout);
+        for (const Block& b : all[g]) diagram_count += b.kind == Block::DIAGRAM;
+        if (diagram_count > MAX_BOOK_DIAGRAMS) {
+            if (why)
+                *why = "the games up to game " + std::to_string(games[g].number) +
+                       " call for more than " + std::to_string(MAX_BOOK_DIAGRAMS) + " diagrams";
+            g_object_unref(context);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            return "";
+        }
         pages.set_game(players(games[g]));
         // A game starts with its header and at least a few lines in one column.
         const double start_room = 4 * HEAD_SIZE + 8 * BODY_SIZE * 1.4;

@@ -50,8 +50,13 @@ struct BookDiagram {
     Diagram diagram;
 };
 
-// The PDF; empty when cairo could not make it. The games need their movetext kept
-// (PgnReader::keep_movetext). Two calls with the same games give the same bytes. `diagrams`,
-// when given, gets every diagram in the order of the pages.
+// Far more diagrams than a book holds: every one is a drawing kept until the pages are drawn.
+constexpr std::size_t MAX_BOOK_DIAGRAMS = 10000;
+
+// The PDF; empty when cairo could not make it or the games call for more than
+// MAX_BOOK_DIAGRAMS diagrams (then `why`, when given, says so). The games need their movetext
+// kept (PgnReader::keep_movetext). Two calls with the same games give the same bytes.
+// `diagrams`, when given, gets every diagram in the order of the pages.
 std::string book_pdf_bytes(const std::vector<PgnGame>& games, const BookLayout& layout,
-                           std::vector<BookDiagram>* diagrams = nullptr);
+                           std::vector<BookDiagram>* diagrams = nullptr,
+                           std::string* why = nullptr);

@@ -338,6 +338,12 @@ TEST_F(BookRun, BadRunsSayWhyAndWriteNothing) {
     const std::string fifo = temp.file("fifo.pgn");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string out = temp.file("out.pdf");
+    // Knights out and back: a legal game of 10,004 plies, a diagram at each a drawing too many.
+    std::string moves;
+    for (int m = 1; m <= 5002; m += 2)
+        moves += std::to_string(m) + ". Nf3 Nf6 " + std::to_string(m + 1) + ". Ng1 Ng8 ";
+    const std::string long_game = temp.file("long.pgn");
+    test::write_file(long_game, "[White \"A\"]\n[Black \"B\"]\n\n" + moves + "*\n");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -355,6 +361,9 @@ TEST_F(BookRun, BadRunsSayWhyAndWriteNothing) {
         {{"--pgn", fifo, "--book", out}, 1, "not a regular file"},
         {{"--pgn", "/dev/zero", "--book", out}, 1, "not a regular file"},
         {{"--pgn", FIXTURE, "--game", "9", "--book", out}, 1, "there is no game 9"},
+        {{"--pgn", long_game, "--book", out, "--diagram-every", "1"},
+         1,
+         "the games up to game 1 call for more than 10000 diagrams, more than a book takes"},
     };
     for (const Case& c : cases) {
         const test::Outcome run = render(c.args);
