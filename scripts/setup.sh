@@ -10,8 +10,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev l
           # the vector outputs and the readers their tests use
           libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin pngcheck
           ghostscript mupdf-tools
-          # the book's text layout
-          libpango1.0-dev
+          # the book's text layout, and its hyphenation with the English patterns
+          libpango1.0-dev libhyphen-dev hyphen-en-us
           # the animated GIF of a game, and what its tests read it back with
           libgif-dev gifsicle
           # the game viewer's tests: Debian's Chromium, driven through puppeteer-core (below)

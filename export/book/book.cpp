@@ -1,12 +1,17 @@
 #include "export/book/book.h"
 
 #include <cairo-pdf.h>
+#include <hyphen.h>
 #include <pango/pangocairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "assets/piece_outlines.h"
 #include "export/vector/pieces.h"
@@ -22,18 +27,21 @@ struct NotationRow {
     Notation notation;
     const char* word;
     const char* letters[5]; // king, queen, rook, bishop, knight
+    // The hyphenation patterns for the comments: Debian's hyph_<language>_<region>.dic
+    const char* language;
+    const char* region;
 };
 
 constexpr NotationRow NOTATIONS[] = {
-    {Notation::FIGURINE, "figurine", {"K", "Q", "R", "B", "N"}},
-    {Notation::EN, "en", {"K", "Q", "R", "B", "N"}},
-    {Notation::DE, "de", {"K", "D", "T", "L", "S"}},
-    {Notation::FR, "fr", {"R", "D", "T", "F", "C"}},
-    {Notation::ES, "es", {"R", "D", "T", "A", "C"}},
-    {Notation::IT, "it", {"R", "D", "T", "A", "C"}},
-    {Notation::NL, "nl", {"K", "D", "T", "L", "P"}},
-    {Notation::RU, "ru", {"Кр", "Ф", "Л", "С", "К"}},
-    {Notation::TR, "tr", {"Ş", "V", "K", "F", "A"}},
+    {Notation::FIGURINE, "figurine", {"K", "Q", "R", "B", "N"}, "en", "US"},
+    {Notation::EN, "en", {"K", "Q", "R", "B", "N"}, "en", "US"},
+    {Notation::DE, "de", {"K", "D", "T", "L", "S"}, "de", "DE"},
+    {Notation::FR, "fr", {"R", "D", "T", "F", "C"}, "fr", "FR"},
+    {Notation::ES, "es", {"R", "D", "T", "A", "C"}, "es", "ES"},
+    {Notation::IT, "it", {"R", "D", "T", "A", "C"}, "it", "IT"},
+    {Notation::NL, "nl", {"K", "D", "T", "L", "P"}, "nl", "NL"},
+    {Notation::RU, "ru", {"Кр", "Ф", "Л", "С", "К"}, "ru", "RU"},
+    {Notation::TR, "tr", {"Ş", "V", "K", "F", "A"}, "tr", "TR"},
 };
 
 const NotationRow& notation_row(Notation n) {
@@ -244,6 +252,25 @@ bool has_diagram_mark(const std::string& comment) {
     return comment.find("[#]") != std::string::npos;
 }
 
+// The hyphenation patterns of the notation's language, loaded once; null when Debian's
+// dictionary for it is not installed.
+const HyphenDict* hyphen_dictionary(Notation notation) {
+    struct Free {
+        void operator()(HyphenDict* d) const { hnj_hyphen_free(d); }
+    };
+    static std::mutex mutex;
+    static std::map<Notation, std::unique_ptr<HyphenDict, Free>> loaded;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto found = loaded.find(notation);
+    if (found != loaded.end()) return found->second.get();
+    const NotationRow& row = notation_row(notation);
+    const std::string folder = "/usr/share/hyphen/hyph_" + std::string(row.language);
+    HyphenDict* dict = nullptr;
+    for (const std::string& path : {folder + "_" + row.region + ".dic", folder + ".dic"})
+        if (!dict && access(path.c_str(), R_OK) == 0) dict = hnj_hyphen_load(path.c_str());
+    return loaded.emplace(notation, std::unique_ptr<HyphenDict, Free>(dict)).first->second.get();
+}
+
 void add_move(Paragraph& p, const std::string& san, Notation notation, bool bold) {
     const NotatedMove m = notate_move(san, notation);
     const std::size_t at = p.text.size();
@@ -448,7 +475,7 @@ std::vector<Block> game_blocks(const PgnGame& game, const BookLayout& layout) {
             }
             if (words.empty()) break;
             current.space();
-            current.add(words);
+            current.add(hyphenated(words, layout.notation));
             number_due = true;
             break;
         }
@@ -632,6 +659,63 @@ bool notation_from_word(const std::string& word, Notation* notation) {
             return true;
         }
     return false;
+}
+
+std::string hyphenated(const std::string& words, Notation notation) {
+    const HyphenDict* dict = hyphen_dictionary(notation);
+    if (!dict) return words;
+    // Words of more letters break too rarely to matter, and the patterns' work grows with them.
+    constexpr std::size_t MIN_LETTERS = 5, MAX_BYTES = 64;
+    std::string out;
+    const char* const end = words.data() + words.size();
+    auto letter_at = [&](const char* p) {
+        const gunichar c = g_utf8_get_char_validated(p, end - p);
+        return c < 0x110000 && g_unichar_isalpha(c);
+    };
+    for (const char* p = words.data(); p < end;) {
+        if (!letter_at(p)) {
+            const gunichar c = g_utf8_get_char_validated(p, end - p);
+            const char* next = c < 0x110000 ? g_utf8_next_char(p) : p + 1;
+            out.append(p, next);
+            p = next;
+            continue;
+        }
+        const char* word_end = p;
+        std::size_t letters = 0;
+        for (; word_end < end && letter_at(word_end); ++letters)
+            word_end = g_utf8_next_char(word_end);
+        const std::string word(p, word_end);
+        p = word_end;
+        gchar* lower = g_utf8_strdown(word.data(), static_cast<gssize>(word.size()));
+        // The patterns are of small letters; a word whose small letters are of other lengths
+        // (rare) is left whole, as its breaks would not fall between the same bytes.
+        if (letters < MIN_LETTERS || word.size() > MAX_BYTES || std::strlen(lower) != word.size()) {
+            g_free(lower);
+            out += word;
+            continue;
+        }
+        std::vector<char> hyphens(word.size() + 5, 0);
+        char** rep = nullptr;
+        int* pos = nullptr;
+        int* cut = nullptr;
+        hnj_hyphen_hyphenate3(const_cast<HyphenDict*>(dict), lower, static_cast<int>(word.size()),
+                              hyphens.data(), nullptr, &rep, &pos, &cut, 2, 3, 2, 3);
+        g_free(lower);
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            out += word[k];
+            const bool between_letters =
+                k + 1 < word.size() && (static_cast<unsigned char>(word[k + 1]) & 0xc0) != 0x80;
+            // A break that changes the letters (old German "ck" to "k-k") is not taken.
+            if ((hyphens[k] & 1) && between_letters && !(rep && rep[k])) out += "\u00ad";
+        }
+        if (rep) {
+            for (std::size_t k = 0; k < word.size(); ++k) std::free(rep[k]);
+            std::free(rep);
+            std::free(pos);
+            std::free(cut);
+        }
+    }
+    return out;
 }
 
 NotatedMove notate_move(const std::string& san, Notation notation) {

@@ -39,6 +39,11 @@ struct NotatedMove {
 };
 NotatedMove notate_move(const std::string& san, Notation notation);
 
+// The words of a comment with soft hyphens (U+00AD) where the hyphenation patterns of the
+// notation's language allow a break (English for figurines), so a line may break there with a
+// hyphen; the words as they are when Debian's patterns for the language are not installed.
+std::string hyphenated(const std::string& words, Notation notation);
+
 // The symbol a NAG stands for ("$14" gives "⩲", "!?" stays "!?"); empty for one no reader knows.
 std::string nag_symbol(const std::string& nag);
 

@@ -170,6 +170,27 @@ TEST(BookNotation, NagSymbols) {
     for (const auto& c : cases) EXPECT_EQ(nag_symbol(c.first), c.second) << c.first;
 }
 
+TEST(BookText, CommentsHyphenateWhereTheEnglishPatternsAllow) {
+    const std::string long_word(70, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {"rapid development.", "rapid de|vel|op|ment."},
+        // Capitals break where their small letters do.
+        {"Development", "De|vel|op|ment"},
+        {"Nxe5 counterattack, kingside", "Nxe5 coun|ter|at|tack, king|side"},
+        // Short words, moves and numbers stay whole, and so does a word too long for a line.
+        {"time 1. e4 Qxf7#", "time 1. e4 Qxf7#"},
+        {long_word, long_word},
+    };
+    for (const auto& c : cases) {
+        std::string want = c.second;
+        for (std::size_t at; (at = want.find('|')) != std::string::npos;)
+            want.replace(at, 1, "\u00ad");
+        EXPECT_EQ(hyphenated(c.first, Notation::FIGURINE), want) << c.first;
+    }
+    // Invalid UTF-8 passes through as it came.
+    EXPECT_EQ(hyphenated("ab\xff\xfe", Notation::EN), "ab\xff\xfe");
+}
+
 TEST(BookLayoutTest, DiagramsStandAtTheMarksAndEveryNPliesWithTheirPositions) {
     const std::vector<PgnGame> games = fixture_games();
     ASSERT_EQ(games.size(), 3u);
@@ -258,6 +279,10 @@ TEST_F(BookRun, FixtureBookReadsBackInMoveOrderWithHeadersAndEmbeddedSubsetFonts
     EXPECT_TRUE(in_order(output_of("pdftotext -raw -enc UTF-8 " + two + " -"),
                          {"1. e4 e5 2. Nf3 d6", "9. Bg5", "b5??", "10. Nxb5!!", "17. Rd8#",
                           "31. Rd8#", "4. Qxf7#"}));
+    // The narrow column breaks a comment's word where the patterns allow, with a hyphen that
+    // reads back as the soft hyphen it is, so the word is still found.
+    EXPECT_NE(output_of("pdftotext -raw -enc UTF-8 " + two + " -").find("pas\u00ad\nsive."),
+              std::string::npos);
 
     // Two runs give the same bytes.
     const std::string again = temp.file("again.pdf");
