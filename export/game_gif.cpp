@@ -1,5 +1,6 @@
 #include "export/game_gif.h"
 
+#include "core/chess.h"
 #include "core/theme.h"
 #include "export/vector/vector_drawing.h"
 #include "files/printable_text.h"
@@ -36,36 +37,158 @@ Rgb blend(Rgb under, Rgb over, double alpha) {
     return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b)};
 }
 
-double distance(Rgb a, Rgb b) {
-    return std::sqrt(
-        double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)));
+// How far apart two colours are in their most different channel, the one an edge pixel
+// rounded to a blend strays in most.
+int distance(Rgb a, Rgb b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-// The colours a frame is drawn with: white and black (figures, frame, text), and in colour the
-// theme's squares and the dark arrow over them.
-std::vector<Rgb> key_colours(const Diagram& d, VectorStyle style) {
+// The flat colour at the centre of a chess square of a probe board drawn at PROBE_SIDE pixels.
+constexpr int PROBE_SIDE = 592; // one pixel a unit of the drawing's layout
+Rgb centre_colour(cairo_surface_t* surface, int square) {
+    const VectorLayout l = vector_layout(false);
+    const int x = int(layout_centre_x(l, chess::file_of(square)));
+    const int y = int(layout_centre_y(l, chess::rank_of(square) - 1));
+    const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(surface) +
+        std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface)))[x];
+    return {int(argb >> 16 & 255), int(argb >> 8 & 255), int(argb & 255)};
+}
+
+// A colour the frames are drawn with: the arrow colour it lies under (-1: none), and whether it
+// is the white or the black of figures (and, with no arrow, of the frame, the text and the
+// arrows' edges), which meet every other colour of their layer at antialiased edges.
+struct Key {
+    Rgb colour;
+    int under_arrow;
+    bool ink;
+};
+
+// Blends inside a translucent arrow, a small part of a frame, are this many times coarser than
+// those of the figures on the squares, so that these, all over every frame, keep fine steps.
+constexpr double ARROW_BLEND_COARSENESS = 3;
+
+// The colours a frame is drawn with: white and black, in colour the theme's squares; then, for
+// each highlight and arrow colour the frames use, what the drawing paints with it on a light and
+// a dark square, read off empty probe boards drawn as the frames are, so that those flat areas
+// are shown exactly; and a translucent arrow over the white and the black of a figure, from the
+// ink the light square shows through. (An arrow over a highlight is left to the blends: a key for
+// every pair would leave too few blends for the figures' edges.)
+std::vector<Key> key_colours(const GameAnimation& a, VectorStyle style) {
+    const Diagram& first = a.frames.front();
     const Rgb white{255, 255, 255}, black{0, 0, 0};
-    std::vector<Rgb> keys{white, black};
+    std::vector<Key> keys{{white, -1, true}, {black, -1, true}};
+    auto add = [&keys](Rgb c, int under_arrow, bool ink) {
+        for (const Key& k : keys)
+            if (k.colour == c && k.under_arrow == under_arrow) return;
+        keys.push_back({c, under_arrow, ink});
+    };
+    const Rgb light = hex_rgb(light_colour(first.theme_index));
     if (style == VectorStyle::COLOUR) {
-        const Rgb light = hex_rgb(light_colour(d.theme_index));
-        const Rgb dark = hex_rgb(dark_colour(d.theme_index));
-        for (Rgb c : {light, dark, blend(light, black, VECTOR_COLOUR_ARROW_ALPHA),
-                      blend(dark, black, VECTOR_COLOUR_ARROW_ALPHA),
-                      blend(white, black, VECTOR_COLOUR_ARROW_ALPHA)})
-            if (std::find(keys.begin(), keys.end(), c) == keys.end()) keys.push_back(c);
+        add(light, -1, false);
+        add(hex_rgb(dark_colour(first.theme_index)), -1, false);
     }
+    bool highlight_used[MARK_COLOUR_COUNT] = {}, arrow_used[MARK_COLOUR_COUNT] = {};
+    auto index_of = [](MarkColour c) {
+        const int i = static_cast<int>(c);
+        return i >= 0 && i < MARK_COLOUR_COUNT ? i : 0;
+    };
+    for (const Diagram& d : a.frames) {
+        for (const Highlight& h : d.highlights) highlight_used[index_of(h.colour)] = true;
+        for (const Arrow& arrow : d.arrows) arrow_used[index_of(arrow.colour)] = true;
+    }
+    // -1 stands for no highlight, no arrow.
+    std::vector<int> highlights{-1}, arrows{-1};
+    for (int c = 0; c < MARK_COLOUR_COUNT; ++c) {
+        if (highlight_used[c] && c != static_cast<int>(MarkColour::DEFAULT))
+            highlights.push_back(c);
+        if (arrow_used[c]) arrows.push_back(c);
+    }
+    if (highlights.size() == 1 && arrows.size() == 1) return keys;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, PROBE_SIDE, PROBE_SIDE);
+    // The a-file highlighted, the arrow along it: a4 is a light square, a5 a dark one.
+    const int a4 = square_at(0, 4), a5 = square_at(0, 5);
+    for (int h : highlights)
+        for (int arrow : arrows) {
+            if ((h < 0) == (arrow < 0) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+                continue;
+            Diagram probe;
+            probe.theme_index = first.theme_index;
+            if (h >= 0)
+                for (int rank = 1; rank <= 8; ++rank)
+                    probe.highlights.push_back({square_at(0, rank), static_cast<MarkColour>(h)});
+            if (arrow >= 0)
+                probe.arrows.push_back({square_at(0, 1), square_at(0, 8),
+                                        static_cast<MarkColour>(arrow), std::nullopt});
+            cairo_t* cr = cairo_create(surface);
+            draw_vector_diagram(cr, probe, style, 0, 0, PROBE_SIDE, PROBE_SIDE, true);
+            cairo_destroy(cr);
+            cairo_surface_flush(surface);
+            const Rgb on_light = centre_colour(surface, a4);
+            add(on_light, arrow, false);
+            add(centre_colour(surface, a5), arrow, false);
+            if (h < 0 && style == VectorStyle::COLOUR) {
+                const double alpha = VECTOR_COLOUR_ARROW_ALPHA;
+                auto ink = [alpha](int seen, int under) {
+                    return std::clamp(int(std::lround((seen - (1 - alpha) * under) / alpha)), 0,
+                                      255);
+                };
+                const Rgb i{ink(on_light.r, light.r), ink(on_light.g, light.g),
+                            ink(on_light.b, light.b)};
+                add(blend(white, i, alpha), arrow, true);
+                add(blend(black, i, alpha), arrow, true);
+            }
+        }
+    cairo_surface_destroy(surface);
     return keys;
 }
 
-// The palette: the key colours, and between every two of them the blends that antialiased edges
-// take, as many as fit, spread by the distance between the two.
-std::vector<Rgb> make_palette(const std::vector<Rgb>& keys) {
-    const int room = COLOURS - int(keys.size());
+// The palette: the key colours, and between every two that meet the blends that antialiased
+// edges take, as many as fit, spread by the distance between the two. Colours meet where a
+// figure's white or black lies on a square, or the frame, text and arrow edges on anything: an
+// ink and another colour of its layer, or white and black with anything. Squares meet on whole
+// pixels.
+std::vector<Rgb> make_palette(const std::vector<Key>& keys) {
+    struct Pair {
+        Rgb a, b;
+        double coarseness;
+    };
+    std::vector<Pair> pairs;
+    auto add_pair = [&pairs](Rgb a, Rgb b, double coarseness) {
+        if (a == b) return;
+        for (Pair& p : pairs)
+            if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) {
+                p.coarseness = std::min(p.coarseness, coarseness);
+                return;
+            }
+        pairs.push_back({a, b, coarseness});
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = i + 1; j < keys.size(); ++j) {
+            const Key& x = keys[i];
+            const Key& y = keys[j];
+            // White also edges every arrow; black, under an arrow, is the arrow's own black.
+            auto top_ink = [](const Key& ink, const Key& other) {
+                return ink.ink && ink.under_arrow < 0 &&
+                       (other.under_arrow < 0 || ink.colour == Rgb{255, 255, 255});
+            };
+            const bool same_layer = x.under_arrow == y.under_arrow && (x.ink || y.ink);
+            if (!top_ink(x, y) && !top_ink(y, x) && !same_layer) continue;
+            const bool fine = x.under_arrow < 0 && y.under_arrow < 0;
+            add_pair(x.colour, y.colour, fine ? 1 : ARROW_BLEND_COARSENESS);
+        }
+    std::vector<Rgb> palette;
+    for (const Key& k : keys)
+        if (std::find(palette.begin(), palette.end(), k.colour) == palette.end())
+            palette.push_back(k.colour);
+    const int room = COLOURS - int(palette.size());
+    auto blends = [](const Pair& p, double step) {
+        return int(distance(p.a, p.b) / (step * p.coarseness));
+    };
     auto count_for = [&](double step) {
         int total = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            for (std::size_t j = i + 1; j < keys.size(); ++j)
-                total += int(distance(keys[i], keys[j]) / step);
+        for (const Pair& p : pairs) total += blends(p, step);
         return total;
     };
     // The smallest step whose blends fit, found by halving.
@@ -74,16 +197,15 @@ std::vector<Rgb> make_palette(const std::vector<Rgb>& keys) {
         const double mid = (low + high) / 2;
         (count_for(mid) > room ? low : high) = mid;
     }
-    std::vector<Rgb> palette = keys;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        for (std::size_t j = i + 1; j < keys.size(); ++j) {
-            const int n = int(distance(keys[i], keys[j]) / high);
-            for (int s = 1; s <= n; ++s) {
-                const Rgb c = blend(keys[i], keys[j], double(s) / (n + 1));
-                if (std::find(palette.begin(), palette.end(), c) == palette.end())
-                    palette.push_back(c);
-            }
+    for (const Pair& p : pairs) {
+        const int n = blends(p, high);
+        for (int s = 1; s <= n; ++s) {
+            const Rgb c = blend(p.a, p.b, double(s) / (n + 1));
+            if (std::find(palette.begin(), palette.end(), c) == palette.end() &&
+                int(palette.size()) < COLOURS)
+                palette.push_back(c);
         }
+    }
     return palette;
 }
 
@@ -100,8 +222,12 @@ class Quantiser {
         int best_distance = 1 << 30;
         for (std::size_t i = 0; i < palette_.size(); ++i) {
             const Rgb& p = palette_[i];
-            const int d =
-                (p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) + (p.b - c.b) * (p.b - c.b);
+            // The largest channel's difference first, then the sum of squares: no channel
+            // strays further than it must.
+            const int most =
+                std::max({std::abs(p.r - c.r), std::abs(p.g - c.g), std::abs(p.b - c.b)});
+            const int d = most * (1 << 18) + (p.r - c.r) * (p.r - c.r) + (p.g - c.g) * (p.g - c.g) +
+                          (p.b - c.b) * (p.b - c.b);
             if (d < best_distance) {
                 best_distance = d;
                 best = i;
@@ -208,7 +334,7 @@ std::string game_gif_bytes(const GameAnimation& a, const GifSettings& s) {
         return {};
     const int width = s.board_pixels;
     const int height = s.board_pixels + (a.bars ? 2 * gif_bar_height(s.board_pixels) : 0);
-    Quantiser quantiser(make_palette(key_colours(a.frames.front(), s.style)));
+    Quantiser quantiser(make_palette(key_colours(a, s.style)));
 
     std::string bytes;
     int error = 0;

@@ -2,6 +2,7 @@
 // must be the PNG of its position, and the file must hold what a browser needs to play it.
 #include "export/game_frames.h"
 #include "export/game_gif.h"
+#include "export/vector/vector_drawing.h"
 #include "export/vector/vector_files.h"
 #include "files/game_replay.h"
 #include "files/pgn.h"
@@ -128,9 +129,10 @@ int channel_difference(std::uint32_t a, std::uint32_t b) {
     return most;
 }
 
-// The palette holds every colour the board is drawn with and the blends between each two of
-// them, so only the antialiased pixels of an edge are rounded: each channel by at most this
-// (13 to 16 in colour, 1 in print, where the blends of black and white fill the palette).
+// The palette holds every flat colour the board is drawn with, marks included, and the blends
+// between those that meet at edges, so only the antialiased pixels of an edge are rounded: each
+// channel by at most this (13 to 16 in colour, 1 in print, where the blends of black and white fill
+// the palette).
 constexpr int QUANTISATION = 16;
 
 } // namespace
@@ -219,6 +221,60 @@ TEST(GameGif, FramesHighlightTheLastMoveAndKeepTheMarksOfTheComments) {
         EXPECT_EQ(highlight_at(castled, square_at(4, 1)), LAST_MOVE_COLOUR);
         EXPECT_EQ(highlight_at(castled, square_at(6, 1)), LAST_MOVE_COLOUR);
     }
+}
+
+// The last move's squares, a comment's square and its arrow are flat areas of their own colours:
+// the palette holds them, so the GIF shows them exactly as the PNG does, not rounded to the
+// nearest blend of the board's other colours.
+TEST(GameGif, MarkedSquaresAndArrowsKeepTheirExactColours) {
+    PgnGame g;
+    ASSERT_TRUE(read_pgn_text("1. e4 e5 {[%cal Gd1h5,Bb1c3] [%csl Rd4,Ba6]} 2. Nf3 *\n", g));
+    const std::vector<GameStep> steps = replay_game(g);
+    ASSERT_EQ(steps.size(), 4u);
+    struct Point {
+        const char* what;
+        int file, rank;
+        double across, down; // where in the square, 0..1 from its top-left corner as seen
+    };
+    const Point points[] = {
+        {"e7, the last move's empty from-square", 4, 7, 0.5, 0.5},
+        {"e5, the last move's to-square beside its pawn", 4, 5, 0.12, 0.12},
+        {"d4, the comment's red square", 3, 4, 0.5, 0.5},
+        {"a6, the comment's blue square", 0, 6, 0.5, 0.5},
+        {"f3, under the green arrow", 5, 3, 0.5, 0.5},
+        {"e2, under the green arrow", 4, 2, 0.5, 0.5},
+    };
+    const int pixels = 240;
+    // In colour: in print a dark square is hatched, no flat colour.
+    const VectorStyle style = VectorStyle::COLOUR;
+    for (int theme : {2, 5})
+        for (int flipped = 0; flipped <= 1; ++flipped) {
+            SCOPED_TRACE("theme " + std::to_string(theme) + (flipped ? ", flipped" : ""));
+            GameLook look;
+            look.flipped = flipped;
+            look.theme_index = theme;
+            look.side = NO_SIDE; // the board alone fills the frame
+            const GameAnimation animation = game_animation(g, steps, look, false);
+            GifSettings settings;
+            settings.style = style;
+            settings.board_pixels = pixels;
+            const ReadGif read = read_gif(game_gif_bytes(animation, settings));
+            ASSERT_EQ(read.frames.size(), steps.size());
+            const vt::Pixels png = vt::decode_png(png_bytes(animation.frames[2], style, pixels));
+            ASSERT_EQ(png.width, pixels);
+            const VectorLayout l = vector_layout(false);
+            const double square = pixels * VECTOR_SQUARE / l.side;
+            const double edge = pixels * l.x_edges[0] / l.side;
+            for (const Point& p : points) {
+                SCOPED_TRACE(p.what);
+                const int c = flipped ? 7 - p.file : p.file;
+                const int row = flipped ? p.rank - 1 : 8 - p.rank; // from the top
+                const int x = int(edge + (c + p.across) * square);
+                const int y = int(edge + (row + p.down) * square);
+                EXPECT_EQ(read.frames[2].pixels.at(x, y) & 0xFFFFFF, png.at(x, y) & 0xFFFFFF)
+                    << "at " << x << "," << y;
+            }
+        }
 }
 
 TEST(GameGif, BarsNameThePlayersOnTheirSidesWithTheResult) {
