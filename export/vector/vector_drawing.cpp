@@ -22,6 +22,41 @@ constexpr double DIGIT_CENTRE_X = 19;
 // Below this side, in device units (pixels, or points on paper), the labels would be too small
 // to read (under 7 units high), so the diagram leaves them out.
 constexpr double MIN_SIDE_WITH_COORDINATES = 150;
+// How each mark colour is drawn, index = MarkColour. In colour: the comments' four colours, as
+// the web boards show them, dark enough to read on light squares and (with the arrow's white
+// edge) on dark ones. In print a copier keeps no colour, so each becomes a treatment of its own:
+// arrows solid black, mid grey, hollow or hatched, highlights a frame inside the square (solid,
+// dashed or in corners) or a light grey fill.
+enum class PrintArrow { SOLID, GREY, HOLLOW, HATCHED };
+enum class PrintHighlight { NONE, FRAME, DASHED, CORNERS, GREY };
+struct MarkInk {
+    double r, g, b;
+    PrintArrow arrow;
+    PrintHighlight highlight;
+};
+constexpr MarkInk MARK_INKS[MARK_COLOUR_COUNT] = {
+    {0, 0, 0, PrintArrow::SOLID, PrintHighlight::NONE}, // today's arrow
+    {0x15 / 255.0, 0x78 / 255.0, 0x1B / 255.0, PrintArrow::SOLID, PrintHighlight::FRAME},     // G
+    {0x88 / 255.0, 0x20 / 255.0, 0x20 / 255.0, PrintArrow::GREY, PrintHighlight::DASHED},     // R
+    {0xE6 / 255.0, 0x8F / 255.0, 0x00 / 255.0, PrintArrow::HOLLOW, PrintHighlight::GREY},     // Y
+    {0x00 / 255.0, 0x30 / 255.0, 0x88 / 255.0, PrintArrow::HATCHED, PrintHighlight::CORNERS}, // B
+};
+const MarkInk& ink_of(MarkColour colour) {
+    const int i = static_cast<int>(colour);
+    return MARK_INKS[i >= 0 && i < MARK_COLOUR_COUNT ? i : 0];
+}
+// The print arrow's grey and the highlight's: apart from black, white and the hatching's look.
+constexpr double PRINT_ARROW_GREY = 0.55;
+constexpr double PRINT_HIGHLIGHT_GREY = 0.8;
+// Hatching inside a print arrow: across the board's stripes, so the two never run together.
+constexpr double ARROW_HATCH_PERIOD = 5;
+constexpr double ARROW_HATCH_WIDTH = 2;
+// A highlight in colour lets the square's own colour show through, so light and dark stay apart.
+constexpr double HIGHLIGHT_ALPHA = 0.5;
+// A print highlight's frame: this wide, inside the square; dashes and corner arms this long.
+constexpr double HIGHLIGHT_FRAME = 5;
+constexpr double HIGHLIGHT_DASH = 7;
+constexpr double HIGHLIGHT_CORNER = 20;
 // The edge of White's mark of the side to move.
 constexpr double SIDE_MARK_EDGE = 2;
 
@@ -100,6 +135,65 @@ void draw_frame(cairo_t* cr, const VectorLayout& l, double outer_left, double ou
     cairo_restore(cr);
 }
 
+// Highlights lie on the squares, under the frame and the pieces, each inside its own square.
+void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
+                     bool hatching_as_glyphs) {
+    for (const Highlight& h : d.highlights) {
+        if (!is_square(h.square) || h.colour == MarkColour::DEFAULT) continue;
+        const int c = view_column(file_of(h.square), d.flipped);
+        const int r = view_row(rank_of(h.square), d.flipped);
+        const double x0 = l.x_edges[c], x1 = l.x_edges[c + 1];
+        const double y0 = l.y_edges[7 - r], y1 = l.y_edges[8 - r];
+        const MarkInk& ink = ink_of(h.colour);
+        cairo_save(cr);
+        cairo_new_path(cr);
+        if (style == VectorStyle::COLOUR) {
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, HIGHLIGHT_ALPHA);
+            cairo_fill(cr);
+        } else if (ink.highlight == PrintHighlight::GREY) {
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_set_source_rgb(cr, PRINT_HIGHLIGHT_GREY, PRINT_HIGHLIGHT_GREY,
+                                 PRINT_HIGHLIGHT_GREY);
+            cairo_fill(cr);
+            // The grey lies under the stripes: a dark square stays hatched.
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            if (!is_light(c, r)) fill_hatching(cr, x0, y0, x1, y1, hatching_as_glyphs);
+        } else {
+            const double in = HIGHLIGHT_FRAME / 2;
+            const double left = x0 + in, top = y0 + in, right = x1 - in, bottom = y1 - in;
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(cr);
+            if (ink.highlight == PrintHighlight::CORNERS) {
+                const double arm = std::min(HIGHLIGHT_CORNER, (right - left) / 2);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                for (int corner = 0; corner < 4; ++corner) {
+                    const double x = corner % 2 ? right : left, y = corner / 2 ? bottom : top;
+                    const double sx = corner % 2 ? -1 : 1, sy = corner / 2 ? -1 : 1;
+                    cairo_move_to(cr, x + sx * arm, y);
+                    cairo_line_to(cr, x, y);
+                    cairo_line_to(cr, x, y + sy * arm);
+                }
+            } else {
+                if (ink.highlight == PrintHighlight::DASHED) {
+                    const double dash = HIGHLIGHT_DASH;
+                    // Starting half a dash before the corner puts a dash round each corner.
+                    cairo_set_dash(cr, &dash, 1, dash / 2);
+                }
+                cairo_rectangle(cr, left, top, right - left, bottom - top);
+            }
+            // A white band inside the black keeps the frame apart from a dark square's stripes.
+            cairo_set_line_width(cr, 2 * HIGHLIGHT_FRAME);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, HIGHLIGHT_FRAME);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+    }
+}
+
 void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
                  bool figures_as_glyphs) {
     const bool halo = style == VectorStyle::PRINT;
@@ -128,6 +222,18 @@ void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
             }
             cairo_restore(cr);
         }
+}
+
+// Stripes along x - y = constant over the rectangle, across the squares' x + y stripes.
+void append_cross_hatching(cairo_t* cr, double left, double top, double right, double bottom) {
+    for (double t = left - bottom; t < right - top; t += ARROW_HATCH_PERIOD) {
+        // The band between the lines x - y = t and x - y = t + width.
+        cairo_move_to(cr, t + top, top);
+        cairo_line_to(cr, t + bottom, bottom);
+        cairo_line_to(cr, t + ARROW_HATCH_WIDTH + bottom, bottom);
+        cairo_line_to(cr, t + ARROW_HATCH_WIDTH + top, top);
+        cairo_close_path(cr);
+    }
 }
 
 struct Point {
@@ -211,10 +317,35 @@ void draw_arrows(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
         cairo_set_line_width(cr, 2 * VECTOR_ARROW_EDGE);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_stroke_preserve(cr);
-        // Over the colour theme the pieces beneath show a little; print stays solid.
-        cairo_set_source_rgba(cr, 0, 0, 0,
-                              style == VectorStyle::COLOUR ? VECTOR_COLOUR_ARROW_ALPHA : 1);
-        cairo_fill(cr);
+        const MarkInk& ink = ink_of(a.colour);
+        if (style == VectorStyle::COLOUR) {
+            // Over the colour theme the pieces beneath show a little.
+            cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, VECTOR_COLOUR_ARROW_ALPHA);
+            cairo_fill(cr);
+        } else if (ink.arrow == PrintArrow::SOLID) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_fill(cr);
+        } else {
+            // The other print arrows: a black line inside the outline round a grey, white or
+            // hatched inside; the white edge outside stays as it is.
+            const double inside = ink.arrow == PrintArrow::GREY ? PRINT_ARROW_GREY : 1;
+            cairo_set_source_rgb(cr, inside, inside, inside);
+            cairo_fill_preserve(cr);
+            cairo_save(cr);
+            cairo_clip_preserve(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            if (ink.arrow == PrintArrow::HATCHED) {
+                double left, top, right, bottom;
+                cairo_path_extents(cr, &left, &top, &right, &bottom);
+                cairo_new_path(cr);
+                append_cross_hatching(cr, left, top, right, bottom);
+                cairo_fill(cr);
+                arrow_outline(cr, p);
+            }
+            cairo_set_line_width(cr, 2 * VECTOR_ARROW_EDGE);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
         cairo_restore(cr);
     }
 }
@@ -362,6 +493,7 @@ void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, doubl
     cairo_fill(cr);
     // Glyphs need squares of the glyph's size, which snapping would change.
     draw_squares(cr, d, style, l, figures_as_glyphs && !snap_to_pixels);
+    draw_highlights(cr, d, style, l, figures_as_glyphs && !snap_to_pixels);
     draw_frame(cr, l, outer_left, outer_top, outer_right, outer_bottom);
     draw_pieces(cr, d, style, l, figures_as_glyphs);
     draw_arrows(cr, d, style, l);

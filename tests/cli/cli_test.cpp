@@ -679,6 +679,14 @@ TEST_F(Renderer, ColouredArrowsHighlightsAndFenStateTravelThroughTheDiagramFile)
     ASSERT_EQ(render({"--pgn", "g.pgn", "--zar", "g.zar", "--svg", "g.svg"}).status, 0);
     ASSERT_EQ(render({"g.zar", "--svg", "again.svg"}).status, 0);
     EXPECT_EQ(test::read_file(in_work("again.svg")), test::read_file(in_work("g.svg")));
+    // ... and draws the marks: the game without its comment draws another picture, in PNG too.
+    test::write_file(in_work("bare.pgn"), "1. e4 e5 2. Nf3 *\n");
+    ASSERT_EQ(render({"--pgn", "bare.pgn", "--svg", "bare.svg", "--png", "bare.png"}).status, 0);
+    EXPECT_NE(test::read_file(in_work("bare.svg")), test::read_file(in_work("g.svg")));
+    ASSERT_EQ(render({"--pgn", "g.pgn", "--png", "g.png"}).status, 0);
+    ASSERT_EQ(render({"g.zar", "--png", "again.png"}).status, 0);
+    EXPECT_EQ(test::read_file(in_work("again.png")), test::read_file(in_work("g.png")));
+    EXPECT_NE(test::read_file(in_work("bare.png")), test::read_file(in_work("g.png")));
     EXPECT_NE(test::read_file(in_work("g.zar"))
                   .find("End of File\r\nArrow colours:      G R \r\nMore arrows:        Bb1e5 \r\n"
                         "Highlights:         Yd4 Re5 \r\nPosition:           b KQkq - 1 2\r\n"),

@@ -1,6 +1,7 @@
 // Coloured arrows, highlighted squares and the FEN state: through the PGN comments, the diagram
 // file's optional lines, the FEN and the one-position PGN, each way.
 #include "core/board_geometry.h"
+#include "export/outputs.h"
 #include "files/diagram_file.h"
 #include "files/diagram_position.h"
 #include "files/pgn.h"
@@ -120,6 +121,28 @@ TEST(DiagramFileMarks, RandomDiagramsReadBackEqualAndWriteBackTheSameText) {
         EXPECT_TRUE(reading.unread.empty()) << text;
         ASSERT_TRUE(reading.diagram == d) << text;
         EXPECT_EQ(diagram_file_text(reading.diagram, d.show_coordinates), text);
+    }
+}
+
+// The monochrome picture holds no colour and the web page no arrow: both draw a diagram of
+// coloured arrows and highlights as the same diagram with today's arrows and no highlights.
+TEST(OutputMarks, PictureAndWebPageShowColouredArrowsAsTodaysAndLeaveHighlightsOut) {
+    std::mt19937 random(21);
+    for (int n = 0; n < 60; ++n) {
+        const Diagram d = random_diagram(random);
+        Diagram plain = d;
+        for (Arrow& a : plain.arrows) a.colour = MarkColour::DEFAULT;
+        plain.highlights.clear();
+        for (const char* extension : {"bmp", "htm"}) {
+            const OutputFormat* format = output_format(extension);
+            ASSERT_NE(format, nullptr);
+            const RenderOptions options = with_coordinates({}, d.show_coordinates);
+            const std::string bytes = format->bytes(d, options);
+            EXPECT_GT(bytes.size(), 100u) << extension;
+            EXPECT_EQ(bytes, format->bytes(plain, options))
+                << extension << "\n"
+                << diagram_file_text(d, d.show_coordinates);
+        }
     }
 }
 

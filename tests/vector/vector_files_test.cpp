@@ -1,5 +1,5 @@
 // SVG, PDF and PNG files read back by real readers: cairo's PNG reader, qpdf and pdftoppm,
-// xmllint and rsvg-convert. Golden PNGs of two diagrams, with a difference picture on mismatch.
+// xmllint and rsvg-convert. Golden PNGs of four diagrams, with a difference picture on mismatch.
 #include "export/vector/vector_files.h"
 #include "tests/support/diagram_view.h"
 #include "tests/support/test_support.h"
@@ -188,6 +188,8 @@ const Golden GOLDENS[] = {
          // Turned as the editor turns it: the view, not the pieces and arrows.
          return flipped_view(d);
      }},
+    {"marks_colour", VectorStyle::COLOUR, 400, [] { return vt::marks_diagram(); }},
+    {"marks_print", VectorStyle::PRINT, 400, [] { return vt::marks_diagram(); }},
 };
 
 class GoldenVector : public ::testing::TestWithParam<Golden> {};

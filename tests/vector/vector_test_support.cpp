@@ -108,6 +108,35 @@ Diagram typical_diagram() {
     return d;
 }
 
+Diagram marks_diagram() {
+    Diagram d = empty_diagram(0);
+    const int back[8] = {WHITE_ROOK, WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
+                         WHITE_KING, WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
+    for (int file = 0; file < 8; ++file) {
+        d.squares[square_at(file, 1)] = back[file];
+        d.squares[square_at(file, 8)] = back[file] + (BLACK_KING - WHITE_KING);
+        const MarkColour colour = static_cast<MarkColour>(1 + file / 2);
+        d.highlights.push_back({square_at(file, 1), colour});
+        d.highlights.push_back({square_at(file, 8), colour});
+    }
+    d.highlights.push_back({square_at(5, 7), MarkColour::GREEN});
+    d.highlights.push_back({square_at(6, 7), MarkColour::RED});
+    d.highlights.push_back({square_at(7, 7), MarkColour::YELLOW});
+    d.highlights.push_back({square_at(7, 2), MarkColour::BLUE});
+    auto arrow = [&](int from, int to, MarkColour colour) {
+        Arrow a;
+        a.from = from;
+        a.to = to;
+        a.colour = colour;
+        d.arrows.push_back(a);
+    };
+    for (int file = 0; file < 5; ++file)
+        arrow(square_at(file, 2), square_at(file, 7), static_cast<MarkColour>(file));
+    arrow(square_at(7, 2), square_at(6, 4), MarkColour::RED);  // h2-g4
+    arrow(square_at(5, 3), square_at(7, 7), MarkColour::BLUE); // f3-h7, of no shape: straight
+    return d;
+}
+
 int run(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

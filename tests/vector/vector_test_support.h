@@ -27,6 +27,10 @@ std::string encode_png(const Pixels& pixels);
 Diagram empty_diagram(int theme = 2);
 // The typical position with arrows of all three families, a dot and a cross.
 Diagram typical_diagram();
+// Every mark colour: highlights under the white and the black back rank (each colour under two
+// neighbours, one light square and one dark), on empty squares, and arrows of each colour
+// (today's too) along files, a coloured knight's jump and an arrow of no such shape.
+Diagram marks_diagram();
 // Arrow between view squares, as the editor stores it.
 Arrow arrow_between(int from_c, int from_r, int to_c, int to_r);
 
