@@ -4,6 +4,7 @@
 #include "core/board_geometry.h"
 #include "core/theme.h"
 #include "export/vector/vector_drawing.h"
+#include "files/diagram_position.h"
 #include "files/game_replay.h"
 #include "files/printable_text.h"
 
@@ -188,12 +189,17 @@ std::string pieces_svg(const chess::Position& position, bool flipped) {
     return out;
 }
 
-// The arrows of a step's diagram as SVG path data, as the vector drawing outlines them.
-std::vector<std::string> arrow_paths(const GameStep& step, const GameLook& look, bool flipped) {
+// An arrow of a step's diagram: its SVG path data, as the vector drawing outlines it, and its
+// colour.
+struct ArrowPath {
+    std::string data;
+    MarkColour colour;
+};
+std::vector<ArrowPath> arrow_paths(const GameStep& step, const GameLook& look, bool flipped) {
     GameLook seen = look;
     seen.flipped = flipped ? 1 : 0;
     const Diagram d = step_diagram(step, seen);
-    std::vector<std::string> paths;
+    std::vector<ArrowPath> paths;
     for (const Arrow& arrow : d.arrows) {
         VectorArrowPath p;
         if (!vector_arrow_path(layout(), arrow, d.flipped, &p, &d)) continue;
@@ -201,20 +207,46 @@ std::vector<std::string> arrow_paths(const GameStep& step, const GameLook& look,
         const int n = vector_arrow_outline(p, x, y);
         std::string data;
         for (int k = 0; k < n; ++k) data += (k ? "L" : "M") + number(x[k]) + " " + number(y[k]);
-        paths.push_back(data + "Z");
+        paths.push_back({data + "Z", arrow.colour});
     }
     return paths;
 }
 
-std::string arrows_svg(const std::vector<std::string>& paths) {
+// Today's arrow takes the group's black; a coloured one its own fill.
+std::string arrows_svg(const std::vector<ArrowPath>& paths) {
     std::string out;
-    for (const std::string& d : paths) out += "<path d=\"" + d + "\"/>";
+    for (const ArrowPath& p : paths) {
+        out += "<path d=\"" + p.data + "\"";
+        if (p.colour != MarkColour::DEFAULT)
+            out += " fill=\"" + std::string(vector_mark_colour(p.colour)) + "\"";
+        out += "/>";
+    }
+    return out;
+}
+
+// The squares a step's comments highlight, with their colours, as the vector drawing shows them
+// (the last move's squares are the animation's own and stay out of the page).
+std::vector<Highlight> comment_highlights(const GameStep& step) {
+    Diagram d;
+    put_position_on_diagram(d, step.position, NO_SIDE, step.arrows, step.squares);
+    return d.highlights;
+}
+
+std::string highlights_svg(const std::vector<Highlight>& highlights, bool flipped) {
+    std::string out;
+    for (const Highlight& h : highlights) {
+        double x, y;
+        square_corner(h.square, flipped, x, y);
+        out += "<rect x=\"" + number(x) + "\" y=\"" + number(y) +
+               "\" width=\"72\" height=\"72\" fill=\"" + vector_mark_colour(h.colour) + "\"/>";
+    }
     return out;
 }
 
 std::string board_svg(const std::string& id, const GameLook& look,
                       const chess::Position& final_position,
-                      const std::vector<std::string>& final_arrows, const std::string& alt) {
+                      const std::vector<ArrowPath>& final_arrows,
+                      const std::vector<Highlight>& final_highlights, const std::string& alt) {
     const VectorLayout& l = layout();
     const std::string side = number(l.side);
     std::string dark;
@@ -230,7 +262,8 @@ std::string board_svg(const std::string& id, const GameLook& look,
     out += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + number(width) +
            "\" height=\"" + number(width) + "\" fill=\"" + light_colour(look.theme_index) + "\"/>";
     out += "<path fill=\"" + dark_colour(look.theme_index) + "\" d=\"" + dark + "\"/>";
-    out += "<g class=\"marks\"></g>";
+    out += "<g class=\"marks\" fill-opacity=\"" + number(VECTOR_HIGHLIGHT_ALPHA) + "\">" +
+           highlights_svg(final_highlights, look.flipped != 0) + "</g>";
     const double f = VECTOR_FRAME;
     out += "<path fill=\"#000\" fill-rule=\"evenodd\" d=\"M" + number(left - f) + " " +
            number(top - f) + "h" + number(width + 2 * f) + "v" + number(width + 2 * f) + "h-" +
@@ -489,7 +522,13 @@ constexpr const char* SCRIPT = R"JS(
     g.svg.querySelector(".pieces").innerHTML = html;
     var arrows = ply > 0 ? g.data.plies[ply - 1].a : g.data.arrows0;
     g.svg.querySelector(".arrows").innerHTML = (arrows || []).map(function (a) {
-      return '<path d="' + a[flip ? 1 : 0] + '"/>';
+      return '<path d="' + a[flip ? 1 : 0] + '"' + (a[2] ? ' fill="' + a[2] + '"' : '') + '/>';
+    }).join("");
+    var marks = ply > 0 ? g.data.plies[ply - 1].h : g.data.marks0;
+    g.svg.querySelector(".marks").innerHTML = (marks || []).map(function (m) {
+      var at = corner(m[0], flip);
+      return '<rect x="' + at[0] + '" y="' + at[1] + '" width="72" height="72" fill="' + m[1] +
+             '"/>';
     }).join("");
     var whiteToMove = (ply % 2 === 0) === g.data.white;
     var text = label(g, ply);
@@ -586,15 +625,29 @@ bool GameViewer::add(const PgnGame& game) {
                        ",white:" + (game.start.side == chess::WHITE ? "true" : "false") +
                        ",flip:" + (look_.flipped ? "true" : "false");
     auto arrows_of = [&](const GameStep& step) {
-        const std::vector<std::string> normal = arrow_paths(step, look_, false);
-        const std::vector<std::string> turned = arrow_paths(step, look_, true);
+        const std::vector<ArrowPath> normal = arrow_paths(step, look_, false);
+        const std::vector<ArrowPath> turned = arrow_paths(step, look_, true);
         std::string out = "[";
-        for (std::size_t i = 0; i < normal.size() && i < turned.size(); ++i)
-            out += std::string(i ? "," : "") + "[" + js_string(normal[i]) + "," +
-                   js_string(turned[i]) + "]";
+        for (std::size_t i = 0; i < normal.size() && i < turned.size(); ++i) {
+            out += std::string(i ? "," : "") + "[" + js_string(normal[i].data) + "," +
+                   js_string(turned[i].data);
+            if (normal[i].colour != MarkColour::DEFAULT)
+                out += "," + js_string(vector_mark_colour(normal[i].colour));
+            out += "]";
+        }
+        return out + "]";
+    };
+    // Its highlights: each square with its colour.
+    auto highlights_of = [&](const std::vector<Highlight>& highlights) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < highlights.size(); ++i)
+            out += std::string(i ? "," : "") + "[" + std::to_string(highlights[i].square) + "," +
+                   js_string(vector_mark_colour(highlights[i].colour)) + "]";
         return out + "]";
     };
     if (!steps.front().arrows.empty()) data += ",arrows0:" + arrows_of(steps.front());
+    const std::vector<Highlight> marks0 = comment_highlights(steps.front());
+    if (!marks0.empty()) data += ",marks0:" + highlights_of(marks0);
     data += ",plies:[";
     for (std::size_t i = 1; i < steps.size(); ++i) {
         const GameStep& s = steps[i];
@@ -602,6 +655,8 @@ bool GameViewer::add(const PgnGame& game) {
                 "{c:" + js_string(changes(steps[i - 1].position, s.position)) +
                 ",n:" + js_string(game.move_number(s.ply - 1)) + ",s:" + js_string(s.san);
         if (!s.arrows.empty()) data += ",a:" + arrows_of(s);
+        const std::vector<Highlight> marks = comment_highlights(s);
+        if (!marks.empty()) data += ",h:" + highlights_of(marks);
         data += "}";
     }
     data += "]}";
@@ -619,8 +674,8 @@ bool GameViewer::add(const PgnGame& game) {
                           "</h2>\n";
     if (!details.empty()) section += "<p class=\"details\">" + escaped(details) + "</p>\n";
     section += "<div class=\"view\"><div class=\"board-side\">";
-    section +=
-        board_svg(id, look_, last.position, arrow_paths(last, look_, look_.flipped != 0), alt);
+    section += board_svg(id, look_, last.position, arrow_paths(last, look_, look_.flipped != 0),
+                         comment_highlights(last), alt);
     section += "\n<div class=\"controls\">"
                "<button type=\"button\" data-go=\"first\" title=\"First position (Home)\" "
                "aria-label=\"First position\">\u23ee</button>"

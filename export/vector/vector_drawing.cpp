@@ -22,24 +22,24 @@ constexpr double DIGIT_CENTRE_X = 19;
 // Below this side, in device units (pixels, or points on paper), the labels would be too small
 // to read (under 7 units high), so the diagram leaves them out.
 constexpr double MIN_SIDE_WITH_COORDINATES = 150;
-// How each mark colour is drawn, index = MarkColour. In colour: the comments' four colours, as
-// the web boards show them, dark enough to read on light squares and (with the arrow's white
-// edge) on dark ones. In print a copier keeps no colour, so each becomes a treatment of its own:
-// arrows solid black, mid grey, hollow or hatched, highlights a frame inside the square (solid,
-// dashed or in corners) or a light grey fill.
+// How each mark colour is drawn. In colour: the comments' four colours, as the web boards show
+// them, dark enough to read on light squares and (with the arrow's white edge) on dark ones. In
+// print a copier keeps no colour, so each becomes a treatment of its own: arrows solid black,
+// mid grey, hollow or hatched, highlights a frame inside the square (solid, dashed or in
+// corners) or a light grey fill.
 enum class PrintArrow { SOLID, GREY, HOLLOW, HATCHED };
 enum class PrintHighlight { NONE, FRAME, DASHED, CORNERS, GREY };
 struct MarkInk {
-    double r, g, b;
+    const char* colour;
     PrintArrow arrow;
     PrintHighlight highlight;
 };
 constexpr MarkInk MARK_INKS[MARK_COLOUR_COUNT] = {
-    {0, 0, 0, PrintArrow::SOLID, PrintHighlight::NONE}, // today's arrow
-    {0x15 / 255.0, 0x78 / 255.0, 0x1B / 255.0, PrintArrow::SOLID, PrintHighlight::FRAME},     // G
-    {0x88 / 255.0, 0x20 / 255.0, 0x20 / 255.0, PrintArrow::GREY, PrintHighlight::DASHED},     // R
-    {0xE6 / 255.0, 0x8F / 255.0, 0x00 / 255.0, PrintArrow::HOLLOW, PrintHighlight::GREY},     // Y
-    {0x00 / 255.0, 0x30 / 255.0, 0x88 / 255.0, PrintArrow::HATCHED, PrintHighlight::CORNERS}, // B
+    {"#000000", PrintArrow::SOLID, PrintHighlight::NONE},      // today's arrow
+    {"#15781B", PrintArrow::SOLID, PrintHighlight::FRAME},     // G
+    {"#882020", PrintArrow::GREY, PrintHighlight::DASHED},     // R
+    {"#E68F00", PrintArrow::HOLLOW, PrintHighlight::GREY},     // Y
+    {"#003088", PrintArrow::HATCHED, PrintHighlight::CORNERS}, // B
 };
 const MarkInk& ink_of(MarkColour colour) {
     const int i = static_cast<int>(colour);
@@ -51,8 +51,6 @@ constexpr double PRINT_HIGHLIGHT_GREY = 0.8;
 // Hatching inside a print arrow: across the board's stripes, so the two never run together.
 constexpr double ARROW_HATCH_PERIOD = 5;
 constexpr double ARROW_HATCH_WIDTH = 2;
-// A highlight in colour lets the square's own colour show through, so light and dark stay apart.
-constexpr double HIGHLIGHT_ALPHA = 0.5;
 // A print highlight's frame: this wide, inside the square; dashes and corner arms this long.
 constexpr double HIGHLIGHT_FRAME = 5;
 constexpr double HIGHLIGHT_DASH = 7;
@@ -64,6 +62,11 @@ void set_hex_colour(cairo_t* cr, const std::string& hex) {
     const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
     cairo_set_source_rgb(cr, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0,
                          (v & 255) / 255.0);
+}
+void set_hex_colour(cairo_t* cr, const std::string& hex, double alpha) {
+    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
+    cairo_set_source_rgba(cr, ((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0,
+                          (v & 255) / 255.0, alpha);
 }
 
 // Rounds a user-space coordinate to the nearest whole device pixel along one axis.
@@ -149,7 +152,7 @@ void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const Vec
         cairo_new_path(cr);
         if (style == VectorStyle::COLOUR) {
             cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-            cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, HIGHLIGHT_ALPHA);
+            set_hex_colour(cr, ink.colour, VECTOR_HIGHLIGHT_ALPHA);
             cairo_fill(cr);
         } else if (ink.highlight == PrintHighlight::GREY) {
             cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
@@ -320,7 +323,7 @@ void draw_arrows(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
         const MarkInk& ink = ink_of(a.colour);
         if (style == VectorStyle::COLOUR) {
             // Over the colour theme the pieces beneath show a little.
-            cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, VECTOR_COLOUR_ARROW_ALPHA);
+            set_hex_colour(cr, ink.colour, VECTOR_COLOUR_ARROW_ALPHA);
             cairo_fill(cr);
         } else if (ink.arrow == PrintArrow::SOLID) {
             cairo_set_source_rgb(cr, 0, 0, 0);
@@ -397,6 +400,10 @@ void draw_side_mark(cairo_t* cr, const Diagram& d, const VectorLayout& l, double
 }
 
 } // namespace
+
+const char* vector_mark_colour(MarkColour colour) {
+    return ink_of(colour).colour;
+}
 
 VectorLayout vector_layout(bool coordinates, bool side_mark) {
     VectorLayout l{};

@@ -12,6 +12,11 @@ constexpr double VECTOR_SQUARE = 72;
 constexpr double VECTOR_FRAME = 3;
 // Arrows over the colour theme let the pieces beneath show a little.
 constexpr double VECTOR_COLOUR_ARROW_ALPHA = 0.8;
+// A highlight over the colour theme lets the square's own colour show through.
+constexpr double VECTOR_HIGHLIGHT_ALPHA = 0.5;
+// The colour of a mark in the colour style, as "#RRGGBB": an arrow's (laid at
+// VECTOR_COLOUR_ARROW_ALPHA) and a highlight's (at VECTOR_HIGHLIGHT_ALPHA); black for DEFAULT.
+const char* vector_mark_colour(MarkColour colour);
 
 // Where the board lies in a diagram of side 592 units (624 with coordinates, which take a band
 // of 30 more at the left and the bottom), y downwards.
