@@ -14,7 +14,7 @@ struct GameStep {
     chess::Position position;    // after them
     int from = chess::NO_SQUARE; // the last move's squares; NO_SQUARE at the start
     int to = chess::NO_SQUARE;
-    std::string san;              // the last move, empty at the start
+    std::string san;                // the last move, empty at the start
     std::vector<PgnArrow> arrows;   // of the comments that stand with this position
     std::vector<PgnSquare> squares; // the same
 };
