@@ -139,6 +139,23 @@ TEST(BatchLimits, LongAndManyRepeatedNamesAllGetFilesOfTheirOwn) {
     for (const std::string& f : files) EXPECT_LE(f.size(), 255u) << f;
 }
 
+// Workers drawing large PNGs are as many as half the memory holds, counted for the --px asked:
+// a 10000-pixel picture needs about 0.9 GB a worker. The batch has no position, so nothing is
+// drawn.
+TEST(BatchLimits, LargePngWorkersAreCountedForThePixelsAsked) {
+    const double need = 8.0 * 10000 * 10000 + 64.0 * 1024 * 1024;
+    const double memory =
+        static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    if (memory / 2 / need >= static_cast<double>(cores))
+        GTEST_SKIP() << "the memory holds a worker of 10000 pixels on every core";
+    test::TempDir work;
+    test::write_file(work.file("none.epd"), "this is no position\n");
+    const BatchRun run = render_in(work.path(), {"--batch", "none.epd", "--out-dir", "out",
+                                                 "--formats", "png", "--px", "10000"});
+    EXPECT_NE(run.err.find("note: --px 10000: "), std::string::npos) << run.err;
+}
+
 TEST(BatchLimits, MoreWorkersThanCanBeHadRenderEveryPosition) {
     test::TempDir work;
     chmod(work.path().c_str(), 0777);
