@@ -209,6 +209,17 @@ TEST(BookLayoutTest, DiagramsStandAtTheMarksAndEveryNPliesWithTheirPositions) {
             const chess::Position got = position_of_diagram(diagrams[i].diagram);
             EXPECT_EQ(got.squares, want.squares) << "diagram " << i << ", every " << every;
             EXPECT_EQ(diagrams[i].diagram.side_to_move, want.side);
+            // Only the comment after 9...b5 has marks: its coloured arrows and its square.
+            const Diagram& d = diagrams[i].diagram;
+            std::vector<Arrow> arrows;
+            std::vector<Highlight> squares;
+            if (expected[i] == std::make_pair(0, 18)) {
+                arrows = {{square_at(2, 3), square_at(1, 5), MarkColour::GREEN, std::nullopt},
+                          {square_at(1, 3), square_at(5, 7), MarkColour::RED, std::nullopt}};
+                squares = {{square_at(5, 7), MarkColour::RED}};
+            }
+            EXPECT_EQ(d.arrows, arrows) << "diagram " << i << ", every " << every;
+            EXPECT_EQ(d.highlights, squares) << "diagram " << i << ", every " << every;
         }
     }
 }
