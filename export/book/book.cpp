@@ -566,14 +566,7 @@ class Pages {
             for (double used = 0; i + fit < n && used + lines[i + fit].height <= room_left + 0.01;
                  ++fit)
                 used += lines[i + fit].height;
-            const int rest = n - i;
-            if (fit < rest) {
-                if (fit < 2 && rest >= 2 && y_ > top())
-                    fit = 0; // no orphan
-                else if (rest - fit < 2 && fit >= 3)
-                    fit = rest - 2;                   // no widow
-                if (fit == 0 && y_ == top()) fit = 1; // a column too small for two lines
-            }
+            fit = book_lines_in_column(fit, n - i, y_ == top());
             for (int k = 0; k < fit; ++k, ++i) {
                 Placed p;
                 p.x = x() + indent + lines[i].x;
@@ -716,6 +709,16 @@ std::string hyphenated(const std::string& words, Notation notation) {
         }
     }
     return out;
+}
+
+int book_lines_in_column(int fit, int rest, bool column_empty) {
+    if (fit >= rest) return rest;
+    // No widow: the last line goes on with the one before it, or the paragraph goes on whole
+    // when that would leave one line alone here.
+    if (rest - fit == 1) fit = fit >= 3 ? fit - 1 : column_empty ? fit : 0;
+    if (fit == 1 && !column_empty) fit = 0; // no orphan
+    // An empty column takes a line whatever: the next one has no more room.
+    return std::max(fit, column_empty ? 1 : 0);
 }
 
 NotatedMove notate_move(const std::string& san, Notation notation) {

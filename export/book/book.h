@@ -47,6 +47,11 @@ std::string hyphenated(const std::string& words, Notation notation);
 // The symbol a NAG stands for ("$14" gives "⩲", "!?" stays "!?"); empty for one no reader knows.
 std::string nag_symbol(const std::string& nag);
 
+// How many of a paragraph's `rest` lines still to place go in the column, when `fit` of them
+// have room there: never one line alone at either end of a column when the paragraph has more
+// (no orphan, no widow), unless the column is empty and so no other has more room.
+int book_lines_in_column(int fit, int rest, bool column_empty);
+
 // A diagram as the pages show it: its page (0 = the first), its square in points from the
 // page's top left, and what it shows.
 struct BookDiagram {

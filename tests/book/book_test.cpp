@@ -191,6 +191,24 @@ TEST(BookText, CommentsHyphenateWhereTheEnglishPatternsAllow) {
     EXPECT_EQ(hyphenated("ab\xff\xfe", Notation::EN), "ab\xff\xfe");
 }
 
+TEST(BookLayoutTest, NoLineAloneAtEitherEndOfAColumn) {
+    struct Case {
+        int fit, rest;
+        bool column_empty;
+        int here;
+    } cases[] = {
+        {5, 5, false, 5}, {9, 5, false, 5}, // all of it has room
+        {2, 5, false, 2}, {4, 5, false, 3}, // two lines at least on either side
+        {3, 4, false, 2}, {1, 5, false, 0}, // one would be left, at the end or at the start
+        {2, 3, false, 0}, {1, 2, false, 0}, // neither side can have two: all goes on
+        {0, 1, false, 0}, {0, 5, true, 1},  // a column too small for two lines takes one
+        {2, 3, true, 2},  {1, 2, true, 1},  // the next column has no more room than this one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(book_lines_in_column(c.fit, c.rest, c.column_empty), c.here)
+            << c.fit << " of " << c.rest << (c.column_empty ? " in an empty column" : "");
+}
+
 TEST(BookLayoutTest, DiagramsStandAtTheMarksAndEveryNPliesWithTheirPositions) {
     const std::vector<PgnGame> games = fixture_games();
     ASSERT_EQ(games.size(), 3u);
