@@ -285,6 +285,21 @@ std::string known(const std::string& tag) {
     return t == "?" || t == "-" || t.find_first_not_of("?. ") == std::string::npos ? "" : t;
 }
 
+// A PGN date without the parts it leaves unknown: "1858.??.??" is 1858. A date in another
+// form is printed as it came.
+std::string date_text(const std::string& date) {
+    std::string out;
+    std::size_t from = 0;
+    while (from <= date.size()) {
+        const std::size_t dot = std::min(date.find('.', from), date.size());
+        const std::string part = date.substr(from, dot - from);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) break;
+        out += (out.empty() ? "" : ".") + part;
+        from = dot + 1;
+    }
+    return out.empty() ? date : out;
+}
+
 std::string result_text(const std::string& result) {
     if (result == "1-0") return "1\u20130";
     if (result == "0-1") return "0\u20131";
@@ -321,7 +336,7 @@ std::vector<Block> game_header(const PgnGame& game) {
     join(known(game.tag("Site")));
     const std::string round = known(game.tag("Round"));
     if (!round.empty()) join("round " + round);
-    join(known(game.tag("Date")));
+    join(date_text(known(game.tag("Date"))));
     std::string opening = known(game.tag("ECO"));
     const std::string name = known(game.tag("Opening"));
     const std::string variation = known(game.tag("Variation"));

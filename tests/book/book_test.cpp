@@ -331,6 +331,23 @@ TEST_F(BookRun, OneGameInLocalisedLettersAndTwoColumnsOnLetter) {
     EXPECT_EQ(text.find("Morphy"), std::string::npos);
 }
 
+TEST_F(BookRun, HeaderLeavesOutUnknownTagsAndAGameFromAFenStartsAtItsMove) {
+    const std::string pgn = temp.file("fen.pgn"), pdf = temp.file("fen.pdf");
+    test::write_file(pgn, "[Event \"Casual game\"]\n[Site \"?\"]\n[Date \"1858.??.??\"]\n"
+                          "[Round \"-\"]\n[White \"Anderssen\"]\n[Black \"Kieseritzky\"]\n"
+                          "[BlackElo \"2100\"]\n[Result \"0-1\"]\n[ECO \"?\"]\n"
+                          "[Opening \"Back rank\"]\n[SetUp \"1\"]\n"
+                          "[FEN \"6k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 31\"]\n\n"
+                          "31... h6 {[#]} 32. Rd8+ Kh7 0-1\n");
+    ASSERT_EQ(render({"--pgn", pgn, "--book", pdf, "--columns", "1"}).status, 0);
+    const std::string text = output_of("pdftotext -enc UTF-8 " + pdf + " -");
+    EXPECT_TRUE(
+        in_order(text, {"Anderssen \u2013 Kieseritzky (2100) 0\u20131", "Casual game, 1858\n",
+                        "Back rank\n", "31... h6", "White to move", "32. Rd8+ Kh7 0\u20131"}));
+    EXPECT_EQ(text.find('?'), std::string::npos) << text;
+    EXPECT_EQ(text.find("round"), std::string::npos) << text;
+}
+
 TEST_F(BookRun, EveryDiagramShowsItsPositionAsOurOwnPdfDrawsIt) {
     const std::vector<PgnGame> games = fixture_games();
     BookLayout layout;
