@@ -55,6 +55,7 @@ const char* const EXPORT_COORDINATES_NOTE = "<==EXPORT COORDINATES :YES, NO";
 const std::vector<std::string> YES_NO_WORDS = {"NO", "YES"};
 // The folder of the last Save As, a whole path, blanks and all, before its note.
 const char* const SAVE_AS_FOLDER_NOTE = " <==SAVE AS FOLDER";
+const char* const RIGHT_BUTTON_MARKS_NOTE = "<==RIGHT BUTTON MARKS :YES, NO";
 constexpr std::size_t MAX_SAVE_AS_FOLDER = 4096;
 
 // The file holds three short lines; anything near this size is not a preferences file.
@@ -187,6 +188,8 @@ void read_export_lines(const std::vector<std::string>& lines, Preferences& p) {
             e.style = static_cast<VectorStyle>(v);
         else if (note == EXPORT_COORDINATES_NOTE && (v = index_of(word, YES_NO_WORDS)) >= 0)
             e.show_coordinates = v;
+        else if (note == RIGHT_BUTTON_MARKS_NOTE && (v = index_of(word, YES_NO_WORDS)) >= 0)
+            p.right_button_marks = v == 1;
     }
 }
 
@@ -221,9 +224,14 @@ std::string value_line(const std::string& word, const std::string& note) {
  *   288            <==EXPORT SVG/PDF POINTS
  *   PRINT          <==EXPORT STYLE :COLOUR, PRINT
  *   YES            <==EXPORT COORDINATES :YES, NO
+ *
+ * 6. Then the folder of the last Save As, and, only while Edit/Right Button Marks is on:
+ *
+ *   YES            <==RIGHT BUTTON MARKS :YES, NO
  */
 Preferences read_preferences_text(const std::string& text, Preferences p) {
     p.save_as_folder.clear();
+    p.right_button_marks = false; // the writer leaves the line out when they are off
     TextReader f(text);
     std::string words[3];
     int lines = 0;
@@ -291,13 +299,14 @@ std::string preferences_text(const Preferences& p) {
     }
     // Only once a Save As has been made, so other files stay as they were.
     if (!p.save_as_folder.empty()) text += p.save_as_folder + SAVE_AS_FOLDER_NOTE + "\n";
+    if (p.right_button_marks) text += value_line(YES_NO_WORDS[1], RIGHT_BUTTON_MARKS_NOTE);
     return text;
 }
 
 bool operator==(const Preferences& a, const Preferences& b) {
     return a.picture_size == b.picture_size && a.coordinates_mode == b.coordinates_mode &&
            a.output_folder == b.output_folder && a.export_choices == b.export_choices &&
-           a.save_as_folder == b.save_as_folder;
+           a.save_as_folder == b.save_as_folder && a.right_button_marks == b.right_button_marks;
 }
 
 int export_format_of(const std::string& extension) {

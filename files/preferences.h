@@ -56,15 +56,18 @@ struct Preferences {
     int coordinates_mode = ASK;
     std::string output_folder = "ChessPositions";
     ExportSettings export_choices;
-    std::string save_as_folder; // "" until a Save As is made
+    std::string save_as_folder;      // "" until a Save As is made
+    bool right_button_marks = false; // Edit/Right Button Marks
 };
 bool operator==(const Preferences& a, const Preferences& b);
 
 // The preferences a text gives, starting from `base`: a setting the text does not say keeps
-// its value in base, but for the Save As folder, which only the text gives.
+// its value in base, but for the Save As folder and right button marks, which only the text
+// gives.
 Preferences read_preferences_text(const std::string& text, Preferences base);
 // The file's text: the three lines, then the export lines once the choices differ from their
-// defaults, then the Save As folder once there is one.
+// defaults, then the Save As folder once there is one, then a line for right button marks
+// when they are on.
 std::string preferences_text(const Preferences& preferences);
 
 // Reading the file at path. When it cannot be read, the preferences are base with the three

@@ -173,8 +173,6 @@ void placement_step(int c, int r) {
 // The right button, once "Right Button Marks" is on: a click on a square toggles its
 // highlight, a drag from one square to another toggles an arrow between them; the colour is
 // the one lichess users know, chosen by the modifiers held at the press.
-bool right_button_marks = false;
-
 struct ModifierColour {
     bool shift, alt;
     MarkColour colour;
@@ -241,12 +239,10 @@ void mark_step(int c, int r) {
 } // namespace
 
 void set_right_button_marks(bool on) {
+    if (on == right_button_marks) return;
     right_button_marks = on;
     mark_press = MarkPress{};
-}
-
-bool marks_with_right_button() {
-    return right_button_marks;
+    save_preferences();
 }
 
 bool pending_arrow_start(int* c, int* r) {

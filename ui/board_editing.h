@@ -19,11 +19,11 @@ gboolean on_board_button_press(GtkWidget* widget, GdkEventButton* event, gpointe
 // the board when let go beside it; one undoable step.
 gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer data);
 gboolean on_board_button_release(GtkWidget* widget, GdkEventButton* event, gpointer data);
-// "Right Button Marks" in the Edit menu, off at start: while on, the right button no longer acts
-// like the left one but toggles a highlight (a click) or an arrow (a drag), in green, red with
-// Shift, blue with Alt, yellow with both.
+// "Right Button Marks" in the Edit menu (right_button_marks, off unless the preferences say
+// on): while on, the right button no longer acts like the left one but toggles a highlight (a
+// click) or an arrow (a drag), in green, red with Shift, blue with Alt, yellow with both. A
+// change is kept in the preferences at once.
 void set_right_button_marks(bool on);
-bool marks_with_right_button();
 // The view square of the arrow start that waits for its end; false when none waits.
 bool pending_arrow_start(int* c, int* r);
 // Drops a pending arrow start, staying in arrow mode.

@@ -11,6 +11,7 @@ DiagramState diagram;
 ExportSettings export_settings;
 ProgramPlaces places;
 std::string save_as_folder;
+bool right_button_marks = false;
 std::string diagram_path, picture_path, web_page_path;
 
 std::string* save_path(const OutputFormat& format) {
@@ -65,6 +66,7 @@ Preferences current_preferences() {
     p.output_folder = diagram.output_folder;
     p.export_choices = export_settings;
     p.save_as_folder = save_as_folder;
+    p.right_button_marks = right_button_marks;
     return p;
 }
 
@@ -74,6 +76,7 @@ void apply_preferences(const Preferences& p) {
     diagram.output_folder = p.output_folder;
     export_settings = p.export_choices;
     save_as_folder = p.save_as_folder;
+    right_button_marks = p.right_button_marks;
 }
 
 void load_preferences() {

@@ -30,6 +30,9 @@ extern ExportSettings export_settings;
 extern ProgramPlaces places;
 // The folder of the last File/Save As..., "" until one is made; kept in the preferences.
 extern std::string save_as_folder;
+// Edit/Right Button Marks: the right button toggles highlights and arrows; kept in the
+// preferences.
+extern bool right_button_marks;
 // Where each save writes its three files; built by the save.
 extern std::string diagram_path, picture_path, web_page_path;
 // The one of them a save writes the format to; nullptr for a format no save writes.

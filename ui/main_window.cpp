@@ -36,7 +36,7 @@ struct MenuEntry {
     const char* path;
     const char* accelerator; // nullptr: none
     // "<Branch>" for a menu title, "<Separator>", "<CheckItem>" for an item that is on or off
-    // (off at start; its handler runs at each change), nullptr for a plain item
+    // (shown as CHECK_STATES says; its handler runs at each change), nullptr for a plain item
     const char* item_type;
     void (*handler)();
 };
@@ -84,6 +84,15 @@ struct MoreAccelerator {
 };
 constexpr MoreAccelerator MORE_ACCELERATORS[] = {
     {"/Edit/Redo", "<CTRL>Y"},
+};
+
+// What each check item shows when the menu is made.
+struct CheckState {
+    const char* path;
+    const bool* on;
+};
+const CheckState CHECK_STATES[] = {
+    {"/Edit/Right Button Marks", &right_button_marks},
 };
 
 void add_accelerator(GtkWidget* item, GtkAccelGroup* group, const char* text, GtkAccelFlags flags) {
@@ -282,6 +291,10 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
                                 : gtk_menu_item_new_with_mnemonic(label.c_str());
         gtk_widget_set_name(item, path.c_str());
         gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), item);
+        // Set before the handler is connected: showing the state is no choice of the user.
+        for (const CheckState& state : CHECK_STATES)
+            if (check && path == state.path)
+                gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), *state.on);
         g_signal_connect(item, "activate", G_CALLBACK(on_menu_item_activate),
                          const_cast<MenuEntry*>(&entry));
         if (entry.accelerator)
@@ -334,7 +347,6 @@ void build_main_window() {
     backing_pixmap = nullptr;
     set_start_position();
     start_undo_history();
-    set_right_button_marks(false); // as its menu item starts
     main_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_signal_connect(main_window, "delete_event", G_CALLBACK(on_main_delete), nullptr);
     gtk_window_set_title(GTK_WINDOW(main_window), "Veziroza: R.Dozudi 01 October 2006");

@@ -207,6 +207,44 @@ TEST_F(Preferences, ExportChoicesFollowTheThreeLines) {
     EXPECT_TRUE(export_settings == (ExportSettings{2, 1200, 500, VectorStyle::PRINT, 1}));
 }
 
+// Edit/Right Button Marks: a line of its own only while they are on; a file without it, or
+// with a word the line does not take, has them off whatever the editor had before.
+TEST_F(Preferences, RightButtonMarksHaveALineOnlyWhileOn) {
+    diagram.picture_size = LARGE;
+    diagram.coordinates_mode = YES;
+    diagram.output_folder = "Books";
+    right_button_marks = true;
+    save_preferences();
+    const std::string on_line = "YES            <==RIGHT BUTTON MARKS :YES, NO\n";
+    EXPECT_EQ(test::read_file("prefs.txt"), TODAYS_LINES + on_line);
+    right_button_marks = false;
+    load_preferences();
+    EXPECT_TRUE(right_button_marks);
+    save_preferences();
+    EXPECT_EQ(test::read_file("prefs.txt"), TODAYS_LINES + on_line);
+    const struct {
+        std::string lines;
+        bool on;
+    } cases[] = {
+        {"", false},
+        {"NO             <==RIGHT BUTTON MARKS :YES, NO\n", false},
+        {"yes            <==RIGHT BUTTON MARKS :YES, NO\n", false},
+        {"YES            <==RIGHT BUTTON MARKS :YES, NO\r\n", true},
+        {"YES            <==RIGHT BUTTON MARKS\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        test::write_file("prefs.txt", TODAYS_LINES + c.lines);
+        right_button_marks = !c.on;
+        load_preferences();
+        EXPECT_EQ(right_button_marks, c.on);
+        EXPECT_EQ(diagram.output_folder, "Books");
+    }
+    right_button_marks = false;
+    save_preferences();
+    EXPECT_EQ(test::read_file("prefs.txt"), TODAYS_LINES);
+}
+
 TEST_F(Preferences, OddExportLinesKeepWhatTheyCannotSay) {
     const struct {
         const char* what;
@@ -273,6 +311,7 @@ TEST(PreferencesValue, ReaderAndWriterArePureAndAgree) {
     every.output_folder = "My Books";
     every.export_choices = {1, 2000, 500, VectorStyle::PRINT, 1};
     every.save_as_folder = "/home/someone/Saved diagrams";
+    every.right_button_marks = true;
     EXPECT_TRUE(read_preferences_text(preferences_text(every), base) == every);
 
     const PreferencesReading missing = read_preferences_file(dir.file("prefs.txt"), base);

@@ -82,6 +82,7 @@ void become_unprivileged() {
 void reset_diagram_state() {
     diagram = DiagramState{};
     export_settings = ExportSettings{};
+    right_button_marks = false;
     set_start_position();
 }
 

@@ -303,10 +303,36 @@ TEST_F(RightButtonMarks, TheLeftButtonAndArrowModeStayAsTheyWere) {
     gui::press(MAIN, "Arrow");
 
     menu("/Edit/Right Button Marks");
-    EXPECT_FALSE(ui::marks_with_right_button());
+    EXPECT_FALSE(right_button_marks);
     gui::click_board(square_centre_x(6), square_centre_y(6), 3);
     EXPECT_EQ(code_at_view(diagram, 6, 6), WHITE_KING * 2 + 2) << "right acts like left again";
     EXPECT_EQ(diagram.highlights.size(), 2u);
+}
+
+// The choice is kept in the preferences at once, and a menu made after the next start shows it.
+TEST_F(RightButtonMarks, TheChoiceIsKeptForTheNextStart) {
+    const std::string line = "YES            <==RIGHT BUTTON MARKS :YES, NO\n";
+    const std::string on = test::read_file("prefs.txt");
+    ASSERT_NE(on.find(line), std::string::npos) << on;
+    right_button_marks = false;
+    load_preferences();
+    ASSERT_TRUE(right_button_marks);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* bar = nullptr;
+    ui::create_menu_bar(window, &bar);
+    gtk_container_add(GTK_CONTAINER(window), bar);
+    GtkWidget* item = nullptr;
+    for (GtkWidget* w : gui::descendants(window, GTK_TYPE_CHECK_MENU_ITEM))
+        if (std::string(gtk_widget_get_name(w)) == "/Edit/Right Button Marks") item = w;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)));
+    EXPECT_EQ(test::read_file("prefs.txt"), on) << "showing the state writes nothing";
+    gtk_widget_destroy(window);
+    gui::process_events();
+
+    menu("/Edit/Right Button Marks");
+    EXPECT_FALSE(right_button_marks);
+    EXPECT_EQ(test::read_file("prefs.txt"), on.substr(0, on.find(line)));
 }
 
 TEST_F(RightButtonMarks, CopyPgnGoesBackThroughPasteAsTheSameDiagram) {
