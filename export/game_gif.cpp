@@ -71,8 +71,8 @@ constexpr double ARROW_BLEND_COARSENESS = 3;
 // The colours a frame is drawn with: white and black, in colour the theme's squares; then, for
 // each highlight and arrow colour the frames use, what the drawing paints with it on a light and
 // a dark square, read off empty probe boards drawn as the frames are, so that those flat areas
-// are shown exactly; and a translucent arrow over the white and the black of a figure, from the
-// ink the light square shows through. (An arrow over a highlight is left to the blends: a key for
+// are shown exactly; and a translucent arrow over the white and the black of a figure, in the
+// drawing's own colour for it. (An arrow over a highlight is left to the blends: a key for
 // every pair would leave too few blends for the figures' edges.)
 std::vector<Key> key_colours(const GameAnimation& a, VectorStyle style) {
     const Diagram& first = a.frames.front();
@@ -83,9 +83,8 @@ std::vector<Key> key_colours(const GameAnimation& a, VectorStyle style) {
             if (k.colour == c && k.under_arrow == under_arrow) return;
         keys.push_back({c, under_arrow, ink});
     };
-    const Rgb light = hex_rgb(light_colour(first.theme_index));
     if (style == VectorStyle::COLOUR) {
-        add(light, -1, false);
+        add(hex_rgb(light_colour(first.theme_index)), -1, false);
         add(hex_rgb(dark_colour(first.theme_index)), -1, false);
     }
     bool highlight_used[MARK_COLOUR_COUNT] = {}, arrow_used[MARK_COLOUR_COUNT] = {};
@@ -129,15 +128,9 @@ std::vector<Key> key_colours(const GameAnimation& a, VectorStyle style) {
             add(on_light, arrow, false);
             add(centre_colour(surface, a5), arrow, false);
             if (h < 0 && style == VectorStyle::COLOUR) {
-                const double alpha = VECTOR_COLOUR_ARROW_ALPHA;
-                auto ink = [alpha](int seen, int under) {
-                    return std::clamp(int(std::lround((seen - (1 - alpha) * under) / alpha)), 0,
-                                      255);
-                };
-                const Rgb i{ink(on_light.r, light.r), ink(on_light.g, light.g),
-                            ink(on_light.b, light.b)};
-                add(blend(white, i, alpha), arrow, true);
-                add(blend(black, i, alpha), arrow, true);
+                const Rgb ink = hex_rgb(vector_mark_colour(static_cast<MarkColour>(arrow)));
+                add(blend(white, ink, VECTOR_COLOUR_ARROW_ALPHA), arrow, true);
+                add(blend(black, ink, VECTOR_COLOUR_ARROW_ALPHA), arrow, true);
             }
         }
     cairo_surface_destroy(surface);

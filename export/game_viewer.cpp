@@ -4,7 +4,6 @@
 #include "core/board_geometry.h"
 #include "core/theme.h"
 #include "export/vector/vector_drawing.h"
-#include "files/diagram_position.h"
 #include "files/game_replay.h"
 #include "files/printable_text.h"
 
@@ -224,12 +223,10 @@ std::string arrows_svg(const std::vector<ArrowPath>& paths) {
     return out;
 }
 
-// The squares a step's comments highlight, with their colours, as the vector drawing shows them
-// (the last move's squares are the animation's own and stay out of the page).
-std::vector<Highlight> comment_highlights(const GameStep& step) {
-    Diagram d;
-    put_position_on_diagram(d, step.position, NO_SIDE, step.arrows, step.squares);
-    return d.highlights;
+// The squares a step's diagram highlights, with their colours, as the vector drawing shows them:
+// the last move's two, as the animation has them, and those of its comments.
+std::vector<Highlight> step_highlights(const GameStep& step, const GameLook& look) {
+    return step_diagram(step, look).highlights;
 }
 
 std::string highlights_svg(const std::vector<Highlight>& highlights, bool flipped) {
@@ -646,7 +643,7 @@ bool GameViewer::add(const PgnGame& game) {
         return out + "]";
     };
     if (!steps.front().arrows.empty()) data += ",arrows0:" + arrows_of(steps.front());
-    const std::vector<Highlight> marks0 = comment_highlights(steps.front());
+    const std::vector<Highlight> marks0 = step_highlights(steps.front(), look_);
     if (!marks0.empty()) data += ",marks0:" + highlights_of(marks0);
     data += ",plies:[";
     for (std::size_t i = 1; i < steps.size(); ++i) {
@@ -655,7 +652,7 @@ bool GameViewer::add(const PgnGame& game) {
                 "{c:" + js_string(changes(steps[i - 1].position, s.position)) +
                 ",n:" + js_string(game.move_number(s.ply - 1)) + ",s:" + js_string(s.san);
         if (!s.arrows.empty()) data += ",a:" + arrows_of(s);
-        const std::vector<Highlight> marks = comment_highlights(s);
+        const std::vector<Highlight> marks = step_highlights(s, look_);
         if (!marks.empty()) data += ",h:" + highlights_of(marks);
         data += "}";
     }
@@ -675,7 +672,7 @@ bool GameViewer::add(const PgnGame& game) {
     if (!details.empty()) section += "<p class=\"details\">" + escaped(details) + "</p>\n";
     section += "<div class=\"view\"><div class=\"board-side\">";
     section += board_svg(id, look_, last.position, arrow_paths(last, look_, look_.flipped != 0),
-                         comment_highlights(last), alt);
+                         step_highlights(last, look_), alt);
     section += "\n<div class=\"controls\">"
                "<button type=\"button\" data-go=\"first\" title=\"First position (Home)\" "
                "aria-label=\"First position\">\u23ee</button>"

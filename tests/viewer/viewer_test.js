@@ -29,7 +29,7 @@ const PGN = `[Event "Club Open"]
 [Black "Ben"]
 [Result "1-0"]
 
-{A sharp start.} 1. e4 e5 2. Nf3 Nc6 3. Bb5 $1 {The Spanish. [%cal Gb5c6,Rd2d4]} a6
+{A sharp start.} 1. e4 e5 2. Nf3 Nc6 3. Bb5 $1 {The Spanish. [%cal Gb5c6,Rd2d4] [%csl Re5]} a6
 (3... Nf6 4. O-O (4. d3 Bc5) Nxe4) 4. Ba4 Nf6!? 5. O-O 1-0
 
 [Event "Endgame"]
@@ -51,11 +51,18 @@ try {
 } catch (e) {
   throw new Error("the viewer of both games failed: " + e.stderr);
 }
-// The renderer's SVG of a position, as the page draws it: no side-to-move mark, no coordinates.
+// The last move's squares at the positions the checks look at, which the page highlights in
+// yellow as the animation does.
+const LAST_MOVE = {"1-0": [], "1-1": ["e2", "e4"], "1-4": ["b8", "c6"], "1-5": ["f1", "b5"],
+                   "1-9": ["e1", "g1"], "2-1": ["e8", "d7"]};
+// The renderer's SVG of a position, as the page draws it: no side-to-move mark, no coordinates,
+// the game's marks and the last move's squares.
 const svgOf = (game, ply, flip) => {
   const name = `g${game}-${ply}${flip ? "-flip" : ""}.svg`;
+  const last = LAST_MOVE[`${game}-${ply}`];
+  if (!last) throw new Error(`no last move known for game ${game} ply ${ply}`);
   render(["--game", String(game), "--ply", String(ply), "--side", "none", "--svg", name,
-          ...(flip ? ["--flip"] : [])]);
+          ...(flip ? ["--flip"] : []), ...last.flatMap((sq) => ["--square", "Y" + sq])]);
   return path.join(work, name);
 };
 
@@ -165,6 +172,32 @@ async function check(name, body) {
     assert.equal(s.status, "After 3. Bb5");
     assert.deepEqual(s.current, ["Bb5"]);
     await expectBoard(page, 1, 5, false);
+    await page.close();
+  });
+
+  await check("the last move and a comment's squares highlighted, its arrows in their colours", async () => {
+    const page = await open("one.html", "#ply=5");
+    const marks = () => page.evaluate(() => {
+      const board = document.querySelector(".game.current svg.board");
+      return {
+        squares: [...board.querySelectorAll(".marks rect")].map((r) => r.getAttribute("fill")),
+        arrows: [...board.querySelectorAll(".arrows path")].map((a) => a.getAttribute("fill")),
+      };
+    });
+    let m = await marks();
+    // f1 and b5 in the last move's colour, e5 in the comment's red.
+    assert.equal(m.squares.length, 3, JSON.stringify(m));
+    const counts = {};
+    for (const fill of m.squares) counts[fill] = (counts[fill] || 0) + 1;
+    assert.deepEqual(Object.values(counts).sort(), [1, 2], JSON.stringify(m.squares));
+    assert.equal(m.arrows.length, 2);
+    assert.ok(m.arrows.every((f) => /^#[0-9A-F]{6}$/.test(f)), JSON.stringify(m.arrows));
+    await page.keyboard.press("ArrowRight");
+    m = await marks();
+    assert.equal(m.squares.length, 2, "3... a6: a7 and a6 only");
+    assert.equal(m.arrows.length, 0);
+    await page.keyboard.press("Home");
+    assert.equal((await marks()).squares.length, 0, "no move before the start");
     await page.close();
   });
 
