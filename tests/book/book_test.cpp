@@ -1,7 +1,8 @@
 // Books of games: piece letters and NAG symbols, diagrams where the author marked them, and the
 // real renderer's --book PDF read back by qpdf, pdftotext, pdffonts, poppler, Ghostscript and
-// MuPDF.
+// MuPDF, its diagrams beside our own PDF and SVG (rsvg) of their positions.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -81,6 +82,21 @@ Grey read_pgm(const std::string& path) {
     g.pixels.resize(std::size_t(g.width) * g.height);
     in.read(reinterpret_cast<char*>(g.pixels.data()), std::streamsize(g.pixels.size()));
     if (magic != "P5" || !in) g = Grey();
+    return g;
+}
+
+// A PNG in grey, on white where it is transparent.
+Grey read_png(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Grey g;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return g;
+    image.format = PNG_FORMAT_GRAY;
+    g.width = static_cast<int>(image.width);
+    g.height = static_cast<int>(image.height);
+    g.pixels.resize(PNG_IMAGE_SIZE(image));
+    const png_color white{255, 255, 255};
+    if (!png_image_finish_read(&image, &white, g.pixels.data(), 0, nullptr)) return Grey();
     return g;
 }
 
@@ -348,7 +364,7 @@ TEST_F(BookRun, HeaderLeavesOutUnknownTagsAndAGameFromAFenStartsAtItsMove) {
     EXPECT_EQ(text.find("round"), std::string::npos) << text;
 }
 
-TEST_F(BookRun, EveryDiagramShowsItsPositionAsOurOwnPdfDrawsIt) {
+TEST_F(BookRun, EveryDiagramShowsItsPositionAsOurOwnPdfAndSvgDrawIt) {
     const std::vector<PgnGame> games = fixture_games();
     BookLayout layout;
     layout.columns = 1;
@@ -363,26 +379,39 @@ TEST_F(BookRun, EveryDiagramShowsItsPositionAsOurOwnPdfDrawsIt) {
     for (std::size_t i = 0; i < diagrams.size(); ++i) {
         const BookDiagram& d = diagrams[i];
         ASSERT_DOUBLE_EQ(d.side, 180);
-        const std::string single = temp.file("single" + std::to_string(i) + ".pdf");
-        test::write_file(single, pdf_bytes(d.diagram, VectorStyle::PRINT, 180));
+        const std::string name = temp.file("single" + std::to_string(i));
+        test::write_file(name + ".pdf", pdf_bytes(d.diagram, VectorStyle::PRINT, 180));
+        test::write_file(name + ".svg", svg_bytes(d.diagram, VectorStyle::PRINT, 180));
+        const std::string pixels = std::to_string(int(180 * scale));
+        int status = 0;
+        output_of("rsvg-convert -w " + pixels + " -h " + pixels + " -o " + name + ".png " + name +
+                      ".svg 2>&1",
+                  &status);
+        ASSERT_EQ(status, 0);
         const Grey page = rasterise(POPPLER, book, d.page + 1, dpi, temp.file("page"));
-        const Grey alone = rasterise(POPPLER, single, 1, dpi, temp.file("alone"));
-        ASSERT_GT(alone.width, 0);
-        // Square by square the ink agrees: every piece and mark stands where our own PDF has it.
+        const std::pair<const char*, Grey> ours[] = {
+            {"our PDF", rasterise(POPPLER, name + ".pdf", 1, dpi, temp.file("alone"))},
+            {"our SVG", read_png(name + ".png")},
+        };
+        // Square by square the ink agrees: every piece and mark stands where our own PDF and
+        // SVG of the position have it.
         const VectorLayout l = vector_layout(false, d.diagram.side_to_move != NO_SIDE);
         const double unit = 180 * scale / l.side;
-        for (int r = 0; r < 8; ++r)
-            for (int c = 0; c < 8; ++c) {
-                auto box = [&](const Grey& g, double ox, double oy) {
-                    const double x = ox + l.x_edges[c] * unit, y = oy + l.y_edges[r] * unit;
-                    const double w = (l.x_edges[c + 1] - l.x_edges[c]) * unit;
-                    return g.ink(int(x + 2), int(y + 2), int(x + w - 2), int(y + w - 2));
-                };
-                // Glyph and path drawings of one figure differ by a few per cent of a square's
-                // ink; a piece missing or misplaced differs by ten times that.
-                EXPECT_NEAR(box(page, d.x * scale, d.y * scale), box(alone, 0, 0), 0.05)
-                    << "diagram " << i << ", square row " << r << " column " << c;
-            }
+        for (const auto& [what, alone] : ours) {
+            ASSERT_GT(alone.width, 0) << what;
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c) {
+                    auto box = [&](const Grey& g, double ox, double oy) {
+                        const double x = ox + l.x_edges[c] * unit, y = oy + l.y_edges[r] * unit;
+                        const double w = (l.x_edges[c + 1] - l.x_edges[c]) * unit;
+                        return g.ink(int(x + 2), int(y + 2), int(x + w - 2), int(y + w - 2));
+                    };
+                    // Glyph and path drawings of one figure differ by a few per cent of a
+                    // square's ink; a piece missing or misplaced differs by ten times that.
+                    EXPECT_NEAR(box(page, d.x * scale, d.y * scale), box(alone, 0, 0), 0.05)
+                        << what << ", diagram " << i << ", square row " << r << " column " << c;
+                }
+        }
     }
 }
 
