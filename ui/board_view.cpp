@@ -7,6 +7,7 @@
 #include "core/board_geometry.h"
 #include "ui/editor_state.h"
 #include "core/theme.h"
+#include "export/vector/vector_drawing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,22 +65,10 @@ void copy_image(GdkPixmap* image, int x, int y, int size) {
     if (image) gdk_draw_drawable(backing_pixmap, black_gc, image, 0, 0, x, y, size, size);
 }
 
-// The screen's colours of the marks, by MarkColour: an arrow's colour, and the colour a
-// highlight mixes into the square under the piece. DEFAULT is today's black arrow.
-struct ScreenMarkColour {
-    const char* arrow;
-    const char* tint;
-};
-constexpr ScreenMarkColour SCREEN_MARK_COLOURS[] = {
-    {"#000000", nullptr},   // DEFAULT
-    {"#15781B", "#3FBF3F"}, // GREEN
-    {"#C0202A", "#F0383F"}, // RED
-    {"#F2C200", "#FFE033"}, // YELLOW
-    {"#1D5CC8", "#4C8DFF"}, // BLUE
-};
-constexpr int MARK_COLOUR_COUNT = int(std::size(SCREEN_MARK_COLOURS));
-// How much of the tint a highlighted square takes; the rest is the square's own colour.
-constexpr int TINT_PERCENT = 55;
+// The marks in the colours the exports draw them in (one table, the vector drawing's): an
+// arrow in its colour, a highlight's colour mixed into the square at the exports' opacity.
+// The screen has no opacity, so the mix goes into the square artwork's own colour.
+constexpr int TINT_PERCENT = int(VECTOR_HIGHLIGHT_ALPHA * 100 + 0.5);
 
 int mark_index(MarkColour colour) {
     const int i = static_cast<int>(colour);
@@ -114,14 +103,14 @@ void drop_highlight_images() {
 
 GdkPixmap* highlighted_image(SquareCode code, MarkColour colour) {
     const int m = mark_index(colour);
-    if (!SCREEN_MARK_COLOURS[m].tint || code < 1 || code > MAX_SQUARE_CODE) return nullptr;
+    if (m == 0 || code < 1 || code > MAX_SQUARE_CODE) return nullptr;
     GdkPixmap*& slot = highlight_images[m][code];
     if (!slot) {
         const bool dark = (code - 1) % 2 == 1;
         const std::string square =
             dark ? dark_colour(diagram.theme_index) : light_colour(diagram.theme_index);
         slot = square_image(main_window, SQUARE_XPMS[(code - 1) / 2],
-                            tinted(square, SCREEN_MARK_COLOURS[m].tint));
+                            tinted(square, vector_mark_colour(colour)));
     }
     return slot;
 }
@@ -148,20 +137,22 @@ void draw_side_mark() {
 
 } // namespace
 
+namespace {
 GdkGC* arrow_gc(MarkColour colour) {
     static GdkGC* gcs[MARK_COLOUR_COUNT] = {};
     const int m = mark_index(colour);
     if (m == 0) return black_gc;
-    if (!gcs[m]) gcs[m] = fixed_colour_gc(board_area->window, SCREEN_MARK_COLOURS[m].arrow);
+    if (!gcs[m]) gcs[m] = fixed_colour_gc(board_area->window, vector_mark_colour(colour));
     return gcs[m];
 }
+} // namespace
 
 void draw_arrow_in_colour(GdkDrawable* drawable, MarkColour colour, const ArrowPoints& p,
                           int* valid) {
     if (colour == MarkColour::DEFAULT)
         draw_screen_arrow(black_gc, drawable, p.x1, p.y1, p.x2, p.y2, valid);
     else
-        draw_coloured_screen_arrow(arrow_gc(colour), black_gc, drawable, p.x1, p.y1, p.x2, p.y2,
+        draw_coloured_screen_arrow(arrow_gc(colour), white_gc, drawable, p.x1, p.y1, p.x2, p.y2,
                                    valid);
 }
 

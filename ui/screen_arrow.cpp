@@ -85,8 +85,8 @@ void draw_screen_arrow(GdkGC* gc, GdkDrawable* drawable, int x1, int y1, int x2,
 
 void draw_coloured_screen_arrow(GdkGC* fill, GdkGC* edge, GdkDrawable* drawable, int x1, int y1,
                                 int x2, int y2, int* valid) {
-    // The same dashes one pixel wider on each side first: an edge that keeps a light colour
-    // readable on a light square.
+    // The same dashes one pixel wider on each side first: an edge that keeps a dark colour
+    // readable on a dark square.
     draw_arrow_lines(edge, drawable, x1, y1, x2, y2, 5, valid);
     draw_arrow_lines(fill, drawable, x1, y1, x2, y2, 3, valid);
 }

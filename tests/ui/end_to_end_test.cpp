@@ -5,6 +5,7 @@
 
 #include "core/board_geometry.h"
 #include "core/theme.h"
+#include "export/vector/vector_drawing.h"
 #include "ui/editor_save.h"
 #include "ui/main_window.h"
 #include "ui/board_view.h"
@@ -263,6 +264,7 @@ TEST_F(EndToEnd, RightButtonMarksWithTheRealPointerTravelAsPgn) {
     run("xdotool mousemove --sync " + at(4, 1) + " keydown shift mousedown 3");
     run("xdotool mousemove --sync " + at(4, 2));
     run("xdotool mousemove --sync " + at(4, 3) + " mouseup 3 keyup shift");
+    const gui::Rgb d4_before = screen_at(screen_square_x(3) + 1, screen_square_y(3) + 1);
     run("xdotool mousemove --sync " + at(3, 3) + " keydown alt click 3 keyup alt");
     const auto reddish = [](const gui::Rgb& p) { return p.r > p.g + 60 && p.r > p.b + 60; };
     ASSERT_TRUE(gui::wait_until([&] {
@@ -270,8 +272,18 @@ TEST_F(EndToEnd, RightButtonMarksWithTheRealPointerTravelAsPgn) {
             if (reddish(screen_at(square_centre_x(4), y))) return true;
         return false;
     })) << "a red shaft from e2 to e4";
-    const gui::Rgb d4 = screen_at(screen_square_x(3) + 1, screen_square_y(3) + 1);
-    EXPECT_TRUE(d4.b > d4.r + 30) << "d4 highlighted blue: " << d4;
+    // The theme is the clock's: whatever the square's colour, it goes half way to the blue of
+    // the exports once the click is through.
+    const gui::Rgb blue = gui::parse_colour(vector_mark_colour(MarkColour::BLUE));
+    const auto distance = [&](const gui::Rgb& p) {
+        return std::abs(p.r - blue.r) + std::abs(p.g - blue.g) + std::abs(p.b - blue.b);
+    };
+    gui::Rgb d4 = d4_before;
+    EXPECT_TRUE(gui::wait_until([&] {
+        d4 = screen_at(screen_square_x(3) + 1, screen_square_y(3) + 1);
+        return distance(d4) * 10 < distance(d4_before) * 7;
+    })) << "d4 highlighted blue: "
+        << d4_before << " became " << d4;
 
     focus("Veziroza: R.Dozudi 01 October 2006");
     keys("alt+e g");

@@ -63,8 +63,8 @@ void right_click_square(int c, int r, guint modifiers = 0) {
 // Which of red, green and blue a pixel leans to, as a colour of the marks.
 MarkColour colour_seen(const Rgb& p) {
     const int most = std::max({p.r, p.g, p.b}), least = std::min({p.r, p.g, p.b});
-    if (most - least < 40) return MarkColour::DEFAULT; // black, white or a grey
-    if (p.r > p.b + 60 && p.g > p.b + 60 && std::abs(p.r - p.g) < 70) return MarkColour::YELLOW;
+    if (most - least < 25) return MarkColour::DEFAULT;               // black, white or a grey
+    if (p.r > p.b + 60 && p.g > p.b + 60) return MarkColour::YELLOW; // yellow to orange
     if (most == p.r) return MarkColour::RED;
     if (most == p.g) return MarkColour::GREEN;
     return MarkColour::BLUE;
@@ -186,7 +186,7 @@ TEST_F(RightButtonMarks, ADragDrawsAnArrowInTheModifiersColour) {
         ASSERT_EQ(test::arrow_count(diagram), 1);
         EXPECT_EQ(diagram.arrows[0].colour, m.colour);
         EXPECT_EQ(test::arrow_points(diagram, 0), (ArrowPoints{186, 244, 186, 170}));
-        // The shaft's middle shows the colour, edged in black.
+        // The shaft's middle shows the colour, edged in white.
         auto view = board();
         int coloured = 0, edged = 0;
         for (int y = 180; y < 235; ++y) {
@@ -194,7 +194,7 @@ TEST_F(RightButtonMarks, ADragDrawsAnArrowInTheModifiersColour) {
             if (!is_square_colour(view->at(186, y)) && shown != MarkColour::DEFAULT) {
                 EXPECT_EQ(shown, m.colour) << view->at(186, y) << " at y " << y;
                 ++coloured;
-                edged += view->at(184, y) == BLACK;
+                edged += view->at(184, y) == gui::WHITE;
             }
         }
         EXPECT_GT(coloured, 20);
