@@ -419,7 +419,8 @@ std::vector<Block> game_blocks(const PgnGame& game, const BookLayout& layout) {
     std::vector<int> last(1, -1), next(1, 0);
     bool number_due = true;
     MainLine line(game);
-    int marked = -1; // the ply of the last diagram
+    int marked = -1;              // the ply of the last diagram
+    std::size_t marked_block = 0; // and its block
     for (const MovetextItem& item : game.movetext) {
         const std::size_t d = static_cast<std::size_t>(std::max(0, item.depth));
         if (item.kind == MovetextItem::VARIATION_START) {
@@ -467,6 +468,7 @@ std::vector<Block> game_blocks(const PgnGame& game, const BookLayout& layout) {
                 flush();
                 blocks.push_back(diagram_block(line, item.ply, ""));
                 marked = item.ply;
+                marked_block = blocks.size() - 1;
                 number_due = true;
             }
             break;
@@ -483,7 +485,14 @@ std::vector<Block> game_blocks(const PgnGame& game, const BookLayout& layout) {
             const std::string words = comment_words(item.text);
             if (main && has_diagram_mark(item.text)) {
                 flush();
-                if (item.ply != marked) blocks.push_back(diagram_block(line, item.ply, words));
+                if (item.ply != marked) {
+                    blocks.push_back(diagram_block(line, item.ply, words));
+                    marked_block = blocks.size() - 1;
+                } else if (!words.empty()) {
+                    // The author's mark falls on a diagram --diagram-every already set there:
+                    // one diagram, with the author's caption.
+                    blocks[marked_block] = diagram_block(line, item.ply, words);
+                }
                 marked = item.ply;
                 number_due = true;
                 break;

@@ -347,6 +347,22 @@ TEST_F(BookRun, OneGameInLocalisedLettersAndTwoColumnsOnLetter) {
     EXPECT_EQ(text.find("Morphy"), std::string::npos);
 }
 
+TEST_F(BookRun, AMarkOnAPlyOfDiagramEveryKeepsItsCaptionOnTheOneDiagram) {
+    // Every 9 plies falls on the author's mark after 9...b5 (ply 18): one diagram there, with
+    // the author's words under it.
+    const std::string pdf = temp.file("every.pdf");
+    ASSERT_EQ(render({"--pgn", FIXTURE, "--game", "1", "--book", pdf, "--columns", "1",
+                      "--diagram-every", "9"})
+                  .status,
+              0);
+    const std::string text = output_of("pdftotext -enc UTF-8 " + pdf + " -");
+    EXPECT_NE(text.find("White to move. Black has lost too much time."), std::string::npos) << text;
+    std::size_t diagrams = 0;
+    for (std::size_t at = 0; (at = text.find(" to move", at)) != std::string::npos; ++at)
+        ++diagrams;
+    EXPECT_EQ(diagrams, 4u) << text; // plies 9, 18, 27 and the mark after 17.Rd8# (33)
+}
+
 TEST_F(BookRun, HeaderLeavesOutUnknownTagsAndAGameFromAFenStartsAtItsMove) {
     const std::string pgn = temp.file("fen.pgn"), pdf = temp.file("fen.pdf");
     test::write_file(pgn, "[Event \"Casual game\"]\n[Site \"?\"]\n[Date \"1858.??.??\"]\n"
