@@ -61,6 +61,9 @@ constexpr int SCREEN_AREA_WIDTH = 320;
 constexpr int SCREEN_AREA_HEIGHT = 322;
 constexpr int SCREEN_FRAME_LEFT = 16;
 constexpr int SCREEN_FRAME_BOTTOM = SCREEN_AREA_HEIGHT - 18; // first pixel row below the frame
+// The editor's board sizes: today's view, and the same layout 1.5 and 2 times as large.
+constexpr int BOARD_SIZE_COUNT = 3;
+constexpr double BOARD_SCALES[BOARD_SIZE_COUNT] = {1.0, 1.5, 2.0};
 // Whether a click at pixel (x, y) is on the board: on its squares or on the frame around them.
 // A click on the labels' margin edits nothing.
 constexpr bool on_screen_board(int x, int y) {

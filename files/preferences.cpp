@@ -1,5 +1,6 @@
 #include "files/preferences.h"
 
+#include "core/board_geometry.h"
 #include "core/input_file.h"
 
 #include <cerrno>
@@ -53,6 +54,9 @@ const char* const EXPORT_POINTS_NOTE = "<==EXPORT SVG/PDF POINTS";
 const std::string EXPORT_STYLE_NOTE = note_listing("<==EXPORT STYLE :", EXPORT_STYLE_WORDS);
 const char* const EXPORT_COORDINATES_NOTE = "<==EXPORT COORDINATES :YES, NO";
 const std::vector<std::string> YES_NO_WORDS = {"NO", "YES"};
+// The editor's board size, by index into BOARD_SCALES; written only for a larger board.
+const std::vector<std::string> BOARD_SIZE_WORDS = {"1X", "1.5X", "2X"};
+const std::string BOARD_SIZE_NOTE = note_listing("<==BOARD SIZE :", BOARD_SIZE_WORDS);
 // The folder of the last Save As, a whole path, blanks and all, before its note.
 const char* const SAVE_AS_FOLDER_NOTE = " <==SAVE AS FOLDER";
 const char* const RIGHT_BUTTON_MARKS_NOTE = "<==RIGHT BUTTON MARKS :YES, NO";
@@ -190,6 +194,8 @@ void read_export_lines(const std::vector<std::string>& lines, Preferences& p) {
             e.show_coordinates = v;
         else if (note == RIGHT_BUTTON_MARKS_NOTE && (v = index_of(word, YES_NO_WORDS)) >= 0)
             p.right_button_marks = v == 1;
+        else if (note == BOARD_SIZE_NOTE && (v = index_of(word, BOARD_SIZE_WORDS)) >= 0)
+            p.board_size = v;
     }
 }
 
@@ -228,10 +234,16 @@ std::string value_line(const std::string& word, const std::string& note) {
  * 6. Then the folder of the last Save As, and, only while Edit/Right Button Marks is on:
  *
  *   YES            <==RIGHT BUTTON MARKS :YES, NO
+ *
+ * 7. A line for the editor's board size, written only for a larger board than today's; without
+ *    it the board has today's size:
+ *
+ *   2X             <==BOARD SIZE :1X, 1.5X, 2X
  */
 Preferences read_preferences_text(const std::string& text, Preferences p) {
     p.save_as_folder.clear();
     p.right_button_marks = false; // the writer leaves the line out when they are off
+    p.board_size = 0;
     TextReader f(text);
     std::string words[3];
     int lines = 0;
@@ -269,6 +281,7 @@ PreferencesReading read_preferences_file(const std::string& path, const Preferen
     }
     reading.preferences = base;
     reading.preferences.save_as_folder.clear();
+    reading.preferences.board_size = 0;
     reading.preferences.coordinates_mode = ASK;
     reading.preferences.picture_size = MEDIUM;
     reading.preferences.output_folder = "ChessPositions";
@@ -300,13 +313,16 @@ std::string preferences_text(const Preferences& p) {
     // Only once a Save As has been made, so other files stay as they were.
     if (!p.save_as_folder.empty()) text += p.save_as_folder + SAVE_AS_FOLDER_NOTE + "\n";
     if (p.right_button_marks) text += value_line(YES_NO_WORDS[1], RIGHT_BUTTON_MARKS_NOTE);
+    if (p.board_size > 0 && p.board_size < BOARD_SIZE_COUNT)
+        text += value_line(BOARD_SIZE_WORDS[p.board_size], BOARD_SIZE_NOTE);
     return text;
 }
 
 bool operator==(const Preferences& a, const Preferences& b) {
     return a.picture_size == b.picture_size && a.coordinates_mode == b.coordinates_mode &&
            a.output_folder == b.output_folder && a.export_choices == b.export_choices &&
-           a.save_as_folder == b.save_as_folder && a.right_button_marks == b.right_button_marks;
+           a.save_as_folder == b.save_as_folder && a.right_button_marks == b.right_button_marks &&
+           a.board_size == b.board_size;
 }
 
 int export_format_of(const std::string& extension) {

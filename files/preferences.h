@@ -58,12 +58,13 @@ struct Preferences {
     ExportSettings export_choices;
     std::string save_as_folder;      // "" until a Save As is made
     bool right_button_marks = false; // Edit/Right Button Marks
+    int board_size = 0;              // the editor's board, an index into BOARD_SCALES; 0 is today's
 };
 bool operator==(const Preferences& a, const Preferences& b);
 
 // The preferences a text gives, starting from `base`: a setting the text does not say keeps
-// its value in base, but for the Save As folder and right button marks, which only the text
-// gives.
+// its value in base, but for the Save As folder, right button marks and the board size, which
+// only the text gives.
 Preferences read_preferences_text(const std::string& text, Preferences base);
 // The file's text: the three lines, then the export lines once the choices differ from their
 // defaults, then the Save As folder once there is one, then a line for right button marks

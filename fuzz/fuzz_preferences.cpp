@@ -1,5 +1,6 @@
 // Any bytes as "prefs.txt": the reader must keep every setting sound, and what it read must
 // come back the same after writing.
+#include "core/board_geometry.h"
 #include "files/preferences.h"
 #include "fuzz/support.h"
 
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(exported.show_coordinates == 0 || exported.show_coordinates == 1,
                   "export coordinates on or off");
     fuzz::require(read.picture_size >= SMALL && read.picture_size <= LARGE, "a picture size");
+    fuzz::require(read.board_size >= 0 && read.board_size < BOARD_SIZE_COUNT, "a board size");
     fuzz::require(read.coordinates_mode >= NO && read.coordinates_mode <= ASK,
                   "a coordinates mode");
     const std::string& folder = read.output_folder;
@@ -40,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     other.coordinates_mode = -1;
     other.output_folder = "not read";
     other.save_as_folder = "/not read";
+    other.board_size = (read.board_size + 1) % BOARD_SIZE_COUNT;
     const Preferences again = read_preferences_text(preferences_text(read), other);
     fuzz::require(again.export_choices == exported, "the written export choices read back");
     fuzz::require(again == read, "the written preferences read back");

@@ -4,6 +4,7 @@
 #include "ui/board_view.h"
 #include "ui/screen_arrow.h"
 #include "ui/edit_menu.h"
+#include "ui/large_board.h"
 
 #include "assets/screen_art.h"
 #include "core/arrow_shape.h"
@@ -52,6 +53,10 @@ void draw_circle(GdkDrawable* d, GdkGC* gc, bool filled, int x, int y, int radiu
 // A white dot in a black ring in a thin white ring, and around it a wide ring of a colour that
 // no square, piece or theme has, edged in black, so the mark shows on every square and piece.
 void mark_arrow_start(int x, int y) {
+    // On a larger board every size of the mark grows with it.
+    auto k = [](int v) { return scaled_pixel(v); };
+    x = k(x);
+    y = k(y);
     GdkWindow* window = board_area->window;
     static GdkGC* mark_gc = nullptr;
     if (!mark_gc) {
@@ -60,13 +65,13 @@ void mark_arrow_start(int x, int y) {
         mark_gc = gdk_gc_new(window);
         gdk_gc_set_rgb_fg_color(mark_gc, &colour);
     }
-    gdk_gc_set_line_attributes(mark_gc, 3, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
-    draw_circle(window, black_gc, FALSE, x, y, 13);
-    draw_circle(window, mark_gc, FALSE, x, y, 11);
-    gdk_gc_set_line_attributes(black_gc, 2, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
-    draw_circle(window, white_gc, TRUE, x, y, 6);
-    draw_circle(window, black_gc, FALSE, x, y, 7);
-    draw_circle(window, white_gc, FALSE, x, y, 8);
+    gdk_gc_set_line_attributes(mark_gc, k(3), GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
+    draw_circle(window, black_gc, FALSE, x, y, k(13));
+    draw_circle(window, mark_gc, FALSE, x, y, k(11));
+    gdk_gc_set_line_attributes(black_gc, k(2), GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
+    draw_circle(window, white_gc, TRUE, x, y, k(6));
+    draw_circle(window, black_gc, FALSE, x, y, k(7));
+    draw_circle(window, white_gc, FALSE, x, y, k(8));
     gdk_gc_set_line_attributes(black_gc, 1, GDK_LINE_SOLID, GDK_CAP_PROJECTING, GDK_JOIN_BEVEL);
 }
 
@@ -106,11 +111,16 @@ void end_step(int c, int r) {
     }
     const ArrowPoints p = arrow_view_points(arrow, diagram.flipped);
     int valid = 0;
-    draw_screen_arrow(black_gc, backing_pixmap, p.x1, p.y1, p.x2, p.y2, &valid);
+    if (board_scale() == 1)
+        draw_screen_arrow(black_gc, backing_pixmap, p.x1, p.y1, p.x2, p.y2, &valid);
+    else
+        valid = screen_arrow_case(p.x2 - p.x1, p.y2 - p.y1) != 0;
     if (valid) {
         d = toggled_arrow(d, arrow, MAX_ARROWS);
         enter_arrow_start();
     }
+    // A larger board is drawn whole.
+    if (board_scale() != 1) board_view_redraw(board_area);
     // The repaint from the pixmap also takes the start mark off the screen.
     gtk_widget_queue_draw(board_area);
 }
@@ -164,7 +174,9 @@ void placement_step(int c, int r) {
     const SquareCode chosen = is_light(c, r) ? diagram.selected_code : diagram.selected_code + 1;
     Diagram& d = diagram;
     d = toggled_kind(d, view_square(c, r, diagram.flipped), kind_of(chosen));
-    if (GdkPixmap* image = square_image_at(c, r))
+    if (board_scale() != 1)
+        board_view_redraw(board_area);
+    else if (GdkPixmap* image = square_image_at(c, r))
         gdk_draw_drawable(backing_pixmap, black_gc, image, 0, 0, screen_square_x(c),
                           screen_square_y(r), SCREEN_SQUARE_SIZE, SCREEN_SQUARE_SIZE);
     gtk_widget_queue_draw(board_area);
@@ -207,16 +219,19 @@ void show_mark_preview(int x, int y) {
     if (c == mark_press.shown_c && r == mark_press.shown_r) return;
     mark_press.shown_c = c, mark_press.shown_r = r;
     GdkWindow* window = board_area->window;
-    gdk_draw_drawable(window, black_gc, backing_pixmap, 0, 0, 0, 0, SCREEN_AREA_WIDTH,
-                      SCREEN_AREA_HEIGHT);
+    gdk_draw_drawable(window, black_gc, backing_pixmap, 0, 0, 0, 0, scaled_pixel(SCREEN_AREA_WIDTH),
+                      scaled_pixel(SCREEN_AREA_HEIGHT));
     int pc = 0, pr = 0;
     if (pending_arrow_start(&pc, &pr)) mark_arrow_start(square_centre_x(pc), square_centre_y(pr));
     if (c < 0 || (c == mark_press.c && r == mark_press.r)) return;
     const Arrow arrow{view_square(mark_press.c, mark_press.r, diagram.flipped),
                       view_square(c, r, diagram.flipped), mark_press.colour, std::nullopt};
     int valid = 0;
-    draw_arrow_in_colour(window, mark_press.colour, arrow_view_points(arrow, diagram.flipped),
-                         &valid);
+    if (board_scale() != 1)
+        draw_large_arrow(window, arrow);
+    else
+        draw_arrow_in_colour(window, mark_press.colour, arrow_view_points(arrow, diagram.flipped),
+                             &valid);
 }
 
 void mark_step(int c, int r) {
@@ -327,8 +342,8 @@ void drop_stale_arrow_start() {
 
 gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
     if (!backing_pixmap) return FALSE;
-    int x = static_cast<int>(event->x);
-    int y = static_cast<int>(event->y);
+    int x = view_pixel(event->x);
+    int y = view_pixel(event->y);
     if (right_button_marks && event->button == 3) {
         if (event->type == GDK_BUTTON_PRESS && on_screen_board(x, y))
             mark_press = MarkPress{true, clicked_column(x), clicked_row(y),
@@ -353,7 +368,7 @@ gboolean on_board_button_press(GtkWidget*, GdkEventButton* event, gpointer) {
 }
 
 gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer) {
-    const int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
+    const int x = view_pixel(event->x), y = view_pixel(event->y);
     if (mark_press.down && backing_pixmap && (event->state & GDK_BUTTON3_MASK))
         show_mark_preview(x, y);
     if (drag.armed && !drag.moving && (event->state & GDK_BUTTON1_MASK) &&
@@ -365,7 +380,7 @@ gboolean on_board_motion(GtkWidget* widget, GdkEventMotion* event, gpointer) {
 gboolean on_board_button_release(GtkWidget*, GdkEventButton* event, gpointer) {
     if (event->button == 3 && mark_press.down) {
         mark_press.down = false;
-        const int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
+        const int x = view_pixel(event->x), y = view_pixel(event->y);
         if (backing_pixmap && on_screen_board(x, y)) {
             mark_step(clicked_column(x), clicked_row(y));
             record_undo_step();
@@ -374,7 +389,7 @@ gboolean on_board_button_release(GtkWidget*, GdkEventButton* event, gpointer) {
         return FALSE;
     }
     if (event->button != 1) return FALSE;
-    if (drag.moving) drop_piece(static_cast<int>(event->x), static_cast<int>(event->y));
+    if (drag.moving) drop_piece(view_pixel(event->x), view_pixel(event->y));
     drag = PieceDrag{};
     return FALSE;
 }

@@ -2,6 +2,7 @@
 #include "ui/board_view.h"
 #include "ui/main_window.h"
 #include "ui/screen_arrow.h"
+#include "ui/large_board.h"
 
 #include "assets/screen_art.h"
 #include "core/board_geometry.h"
@@ -156,10 +157,26 @@ void draw_arrow_in_colour(GdkDrawable* drawable, MarkColour colour, const ArrowP
                                    valid);
 }
 
+std::string screen_square_colour(int c, int r) {
+    const std::string square =
+        is_light(c, r) ? light_colour(diagram.theme_index) : dark_colour(diagram.theme_index);
+    const MarkColour colour = highlight_at(diagram, view_square(c, r, diagram.flipped));
+    return mark_index(colour) == 0 ? square : tinted(square, vector_mark_colour(colour));
+}
+
+std::string screen_arrow_colour(MarkColour colour) {
+    return mark_index(colour) == 0 ? "#000000" : vector_mark_colour(colour);
+}
+
 void board_view_redraw(GtkWidget* widget) {
     if (!backing_pixmap || !widget) return; // nothing to draw into before the first configure
     int width = widget->allocation.width;
     int height = widget->allocation.height;
+    if (board_scale() != 1) {
+        draw_large_board(backing_pixmap, width, height);
+        gtk_widget_queue_draw(widget);
+        return;
+    }
     gdk_draw_rectangle(backing_pixmap, white_gc, TRUE, 0, 0, width, height);
     gdk_draw_rectangle(backing_pixmap, black_gc, TRUE, FRAME_LEFT, 0, width - FRAME_LEFT,
                        height - LABEL_MARGIN_BELOW);

@@ -6,6 +6,8 @@
 
 #include <gtk/gtk.h>
 
+#include "core/diagram.h"
+
 #include <string>
 
 namespace ui {
@@ -29,6 +31,10 @@ void load_square_images(GtkWidget* window, int code, const char* const* xpm);
 GdkPixmap* square_image(GtkWidget* window, const char* const* xpm, const std::string& colour);
 // What view square (c, r) shows now: its piece or mark, on its highlight when it has one.
 GdkPixmap* square_image_at(int c, int r);
+// The colour view square (c, r) shows: its theme colour, tinted when it is highlighted.
+std::string screen_square_colour(int c, int r);
+// The screen colour of an arrow of this colour, "#RRGGBB".
+std::string screen_arrow_colour(MarkColour colour);
 void load_label_image(GtkWidget* window, int index, const char* const* xpm);
 void reload_piece_images();
 void on_colors_clicked(GtkWidget* button, gpointer window);

@@ -12,6 +12,7 @@ ExportSettings export_settings;
 ProgramPlaces places;
 std::string save_as_folder;
 bool right_button_marks = false;
+int board_size = 0;
 std::string diagram_path, picture_path, web_page_path;
 
 std::string* save_path(const OutputFormat& format) {
@@ -67,6 +68,7 @@ Preferences current_preferences() {
     p.export_choices = export_settings;
     p.save_as_folder = save_as_folder;
     p.right_button_marks = right_button_marks;
+    p.board_size = board_size;
     return p;
 }
 
@@ -77,6 +79,7 @@ void apply_preferences(const Preferences& p) {
     export_settings = p.export_choices;
     save_as_folder = p.save_as_folder;
     right_button_marks = p.right_button_marks;
+    board_size = p.board_size;
 }
 
 void load_preferences() {

@@ -28,6 +28,9 @@ extern ExportSettings export_settings;
 // The places in force: the portable ones, relative to the working directory, until start-up
 // decides otherwise.
 extern ProgramPlaces places;
+// The size of the board view, an index into BOARD_SCALES (0 is today's); kept in the
+// preferences.
+extern int board_size;
 // The folder of the last File/Save As..., "" until one is made; kept in the preferences.
 extern std::string save_as_folder;
 // Edit/Right Button Marks: the right button toggles highlights and arrows; kept in the

@@ -8,6 +8,7 @@
 #include "ui/save_as_dialog.h"
 #include "ui/export_dialog.h"
 #include "ui/export_as_dialog.h"
+#include "ui/large_board.h"
 #include "ui/preferences_dialog.h"
 #include "ui/window_icon.h"
 #include "ui/edit_menu.h"
@@ -15,6 +16,7 @@
 #include "ui/drops.h"
 
 #include "ui/editor_state.h"
+#include "core/board_geometry.h"
 #include "core/program_places.h"
 #include "core/theme.h"
 #include "ui/window_link.h"
@@ -36,9 +38,12 @@ struct MenuEntry {
     const char* path;
     const char* accelerator; // nullptr: none
     // "<Branch>" for a menu title, "<Separator>", "<CheckItem>" for an item that is on or off
-    // (shown as CHECK_STATES says; its handler runs at each change), nullptr for a plain item
+    // (shown as CHECK_STATES says; its handler runs at each change), "<RadioItem>" for one of
+    // the choices that follow each other in a menu (its handler runs when it is chosen),
+    // nullptr for a plain item
     const char* item_type;
     void (*handler)();
+    bool (*chosen)() = nullptr; // a radio item: whether it is the choice at start
 };
 
 // The item whose handler runs, for the handlers of check items.
@@ -72,6 +77,10 @@ constexpr MenuEntry MENU_ENTRIES[] = {
     {"/Edit/Right Button _Marks", nullptr, "<CheckItem>", right_button_marks_chosen},
     {"/Edit/sep3", nullptr, "<Separator>", nullptr},
     {"/Edit/Pr_eferences...", nullptr, nullptr, show_preferences_dialog},
+    {"/_View", nullptr, "<Branch>", nullptr},
+    {"/View/_Normal Board", nullptr, "<RadioItem>", choose_board_size<0>, board_size_is<0>},
+    {"/View/_Large Board (1.5x)", nullptr, "<RadioItem>", choose_board_size<1>, board_size_is<1>},
+    {"/View/_Double Board (2x)", nullptr, "<RadioItem>", choose_board_size<2>, board_size_is<2>},
     {"/_Help", nullptr, "<Branch>", nullptr},
     {"/Help/_Help", "F1", nullptr, show_help},
     {"/Help/_About", nullptr, nullptr, show_about},
@@ -103,6 +112,9 @@ void add_accelerator(GtkWidget* item, GtkAccelGroup* group, const char* text, Gt
 }
 
 void on_menu_item_activate(GtkMenuItem* item, gpointer entry) {
+    // The choice given up is activated too.
+    if (GTK_IS_RADIO_MENU_ITEM(item) && !gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)))
+        return;
     activated_item = item;
     static_cast<const MenuEntry*>(entry)->handler();
     activated_item = nullptr;
@@ -167,8 +179,9 @@ GtkWidget* image_button(SquareCode code) {
     // A toggle button, so the current choice shows pressed.
     GtkWidget* button = gtk_toggle_button_new();
     // The image keeps its own reference, so the palette shows the start-up theme for good.
-    gtk_container_add(GTK_CONTAINER(button),
-                      gtk_image_new_from_pixmap(square_images[code], nullptr));
+    GtkWidget* image = gtk_image_new_from_pixmap(square_images[code], nullptr);
+    gtk_container_add(GTK_CONTAINER(button), image);
+    add_palette_image(image, code);
     return button;
 }
 
@@ -213,7 +226,8 @@ void build_widget_tree() {
     set_arrow_button(arrow);
 
     board_area = gtk_drawing_area_new();
-    gtk_widget_set_size_request(board_area, 320, 322);
+    gtk_widget_set_size_request(board_area, scaled_pixel(SCREEN_AREA_WIDTH),
+                                scaled_pixel(SCREEN_AREA_HEIGHT));
     // Releases and motion with the first button held: pieces are dragged; with the third,
     // marks are drawn.
     gtk_widget_set_events(board_area, GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK |
@@ -267,6 +281,7 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
     GtkAccelGroup* accel_group = gtk_accel_group_new();
     GtkWidget* bar = gtk_menu_bar_new();
     GtkWidget* current_menu = nullptr;
+    GSList* radio_group = nullptr; // of the radio items of the current menu
     for (const MenuEntry& entry : MENU_ENTRIES) {
         std::string label = std::string(entry.path).substr(std::string(entry.path).rfind('/') + 1);
         std::string path = without_mnemonics(entry.path);
@@ -278,17 +293,26 @@ void create_menu_bar(GtkWidget* window, GtkWidget** menu_bar) {
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), current_menu);
             gtk_menu_shell_append(GTK_MENU_SHELL(bar), title);
             gtk_widget_set_name(title, path.c_str());
+            radio_group = nullptr;
             continue;
         }
         const bool check = entry.item_type && std::string(entry.item_type) == "<CheckItem>";
-        if (entry.item_type && !check) { // a separator
+        const bool radio = entry.item_type && std::string(entry.item_type) == "<RadioItem>";
+        if (entry.item_type && !check && !radio) { // a separator
             GtkWidget* line = gtk_separator_menu_item_new();
             gtk_widget_set_name(line, path.c_str());
             gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), line);
             continue;
         }
-        GtkWidget* item = check ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
-                                : gtk_menu_item_new_with_mnemonic(label.c_str());
+        GtkWidget* item = radio ? gtk_radio_menu_item_new_with_mnemonic(radio_group, label.c_str())
+                          : check ? gtk_check_menu_item_new_with_mnemonic(label.c_str())
+                                  : gtk_menu_item_new_with_mnemonic(label.c_str());
+        if (radio) {
+            radio_group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
+            // Before the handler is connected: the choice at start is no choice of the user.
+            if (entry.chosen && entry.chosen())
+                gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), TRUE);
+        }
         gtk_widget_set_name(item, path.c_str());
         gtk_menu_shell_append(GTK_MENU_SHELL(current_menu), item);
         // Set before the handler is connected: showing the state is no choice of the user.

@@ -279,6 +279,49 @@ TEST_F(Preferences, OddExportLinesKeepWhatTheyCannotSay) {
     }
 }
 
+// The editor's board size: a line of its own after the others, written only for a larger
+// board; without it, or with a value it cannot take, the board has today's size.
+TEST_F(Preferences, TheBoardSizeLineIsWrittenOnlyForALargerBoard) {
+    ::Preferences p;
+    p.picture_size = LARGE;
+    p.coordinates_mode = YES;
+    p.output_folder = "Books";
+    EXPECT_EQ(preferences_text(p), TODAYS_LINES);
+    p.board_size = 2;
+    EXPECT_EQ(preferences_text(p), TODAYS_LINES + "2X             <==BOARD SIZE :1X, 1.5X, 2X\n");
+    p.board_size = 1;
+    p.save_as_folder = "/home/me/Book";
+    EXPECT_EQ(preferences_text(p), TODAYS_LINES + "/home/me/Book <==SAVE AS FOLDER\n"
+                                                  "1.5X           <==BOARD SIZE :1X, 1.5X, 2X\n");
+    EXPECT_TRUE(read_preferences_text(preferences_text(p), ::Preferences{}) == p);
+
+    const struct {
+        const char* what;
+        std::string lines;
+        int want;
+    } cases[] = {
+        {"no line", "", 0},
+        {"twice the size", "2X             <==BOARD SIZE :1X, 1.5X, 2X\n", 2},
+        {"after export lines, with CR LF",
+         "SVG            <==EXPORT FORMAT :PNG, SVG, PDF\r\n"
+         "1.5X           <==BOARD SIZE :1X, 1.5X, 2X\r\n",
+         1},
+        {"a size it cannot take", "3X             <==BOARD SIZE :1X, 1.5X, 2X\n", 0},
+        {"lower case", "2x             <==BOARD SIZE :1X, 1.5X, 2X\n", 0},
+        {"another note", "2X             <==BOARD\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::Preferences base;
+        base.board_size = 1; // a size the file does not say is not kept
+        const ::Preferences read = read_preferences_text(TODAYS_LINES + c.lines, base);
+        EXPECT_EQ(read.board_size, c.want);
+        EXPECT_EQ(read.picture_size, LARGE);
+        EXPECT_EQ(read.coordinates_mode, YES);
+        EXPECT_EQ(read.output_folder, "Books");
+    }
+}
+
 } // namespace
 
 namespace {
