@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "export/vector/vector_files.h"
+#include "files/printable_text.h"
 
 namespace {
 
@@ -25,60 +26,6 @@ struct PageSize {
 };
 PageSize page_size(Paper paper) {
     return paper == Paper::A4 ? PageSize{210 * MM, 297 * MM} : PageSize{8.5 * 72, 11 * 72};
-}
-
-void put_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Text cairo takes: valid UTF-8, a byte that starts no valid sequence read as Latin-1, control
-// characters as spaces.
-std::string printable(const std::string& text) {
-    std::string out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char b = s[i];
-        const int extra = b >= 0xF0 && b <= 0xF4  ? 3
-                          : b >= 0xE0 && b < 0xF0 ? 2
-                          : b >= 0xC2 && b < 0xE0 ? 1
-                                                  : 0;
-        if (extra > 0 && i + static_cast<std::size_t>(extra) < n) {
-            std::uint32_t c = b & (0x3F >> extra);
-            bool ok = true;
-            for (int k = 1; ok && k <= extra; ++k) {
-                if ((s[i + k] & 0xC0) != 0x80) ok = false;
-                c = c << 6 | (s[i + k] & 0x3F);
-            }
-            // Overlong forms, surrogates and values beyond Unicode are no text.
-            const std::uint32_t least[4] = {0, 0x80, 0x800, 0x10000};
-            if (ok && c >= least[extra] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
-                out.append(text, i, static_cast<std::size_t>(extra) + 1);
-                i += static_cast<std::size_t>(extra) + 1;
-                continue;
-            }
-        }
-        if (b < 0x20 || b == 0x7F)
-            out += ' ';
-        else
-            put_utf8(out, b);
-        ++i;
-    }
-    return out;
 }
 
 void set_font(cairo_t* cr, bool bold, double size) {
@@ -173,20 +120,20 @@ class SheetWriter {
                 const double centre = x + cell_w / 2;
                 double baseline = y + side + 2 * MM + HEADING_SIZE;
                 set_font(cr_, true, HEADING_SIZE);
-                show_centred(cr_, fitted(cr_, printable(entries[i].heading), cell_w), centre,
+                show_centred(cr_, fitted(cr_, printable_text(entries[i].heading), cell_w), centre,
                              baseline);
                 set_font(cr_, false, CAPTION_SIZE);
                 if (!entries[i].caption.empty()) {
                     baseline += CAPTION_SIZE * LEADING;
-                    show_centred(cr_, fitted(cr_, printable(entries[i].caption), cell_w), centre,
-                                 baseline);
+                    show_centred(cr_, fitted(cr_, printable_text(entries[i].caption), cell_w),
+                                 centre, baseline);
                 }
                 if (!entries[i].source.empty()) {
                     baseline += CAPTION_SIZE * LEADING;
                     // The tail, such as the year, stays whole; the source before it is cut.
-                    const std::string tail = printable(entries[i].source_tail);
-                    const std::string source =
-                        fitted(cr_, printable(entries[i].source), cell_w - text_width(cr_, tail));
+                    const std::string tail = printable_text(entries[i].source_tail);
+                    const std::string source = fitted(cr_, printable_text(entries[i].source),
+                                                      cell_w - text_width(cr_, tail));
                     show_centred(cr_, source + tail, centre, baseline);
                 }
             }
@@ -205,13 +152,13 @@ class SheetWriter {
         set_font(cr_, true, SOLUTION_SIZE);
         double indent = 0;
         for (const SheetEntry& e : entries)
-            indent = std::max(indent, text_width(cr_, printable(e.number)));
+            indent = std::max(indent, text_width(cr_, printable_text(e.number)));
         indent += SOLUTION_SIZE / 2;
         const double text_w = page_.width - 2 * MARGIN - indent;
         for (const SheetEntry& e : entries) {
             set_font(cr_, false, SOLUTION_SIZE);
             const std::vector<std::string> lines =
-                wrapped(printable(e.solution.empty() ? "\u2013" : e.solution), text_w);
+                wrapped(printable_text(e.solution.empty() ? "\u2013" : e.solution), text_w);
             for (std::size_t k = 0; k < lines.size(); ++k) {
                 if (y + line > page_.height - FOOT) {
                     end_page();
@@ -221,7 +168,7 @@ class SheetWriter {
                 y += line;
                 if (k == 0) {
                     set_font(cr_, true, SOLUTION_SIZE);
-                    show_text_at(cr_, printable(e.number), MARGIN, y);
+                    show_text_at(cr_, printable_text(e.number), MARGIN, y);
                     set_font(cr_, false, SOLUTION_SIZE);
                 }
                 show_text_at(cr_, lines[k], MARGIN + indent, y);
