@@ -46,29 +46,7 @@ class BoardSize : public EditorTest {
     static int at(double v) { return int(std::floor((v + 0.5) * ui::board_scale())); }
     // A press and release of the first button at the view's pixel (x, y).
     static void pointer(GdkEventType type, int x, int y, guint button = 1) {
-        GdkEvent* event = gdk_event_new(type);
-        GdkWindow* window = GDK_WINDOW(g_object_ref(ui::board_area->window));
-        if (type == GDK_MOTION_NOTIFY) {
-            event->motion.window = window;
-            event->motion.send_event = TRUE;
-            event->motion.x = x;
-            event->motion.y = y;
-            event->motion.state = button == 1 ? GDK_BUTTON1_MASK : GDK_BUTTON3_MASK;
-            event->motion.device = gdk_device_get_core_pointer();
-        } else {
-            event->button.window = window;
-            event->button.send_event = TRUE;
-            event->button.x = x;
-            event->button.y = y;
-            event->button.button = button;
-            event->button.state = type != GDK_BUTTON_RELEASE ? 0
-                                  : button == 1              ? GDK_BUTTON1_MASK
-                                                             : GDK_BUTTON3_MASK;
-            event->button.device = gdk_device_get_core_pointer();
-        }
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-        gui::process_events();
+        gui::pointer_event(type, x, y, button);
     }
     static void click(int x, int y) {
         pointer(GDK_BUTTON_PRESS, x, y);

@@ -13,38 +13,12 @@ namespace {
 
 using gui::EditorTest;
 
-void pointer_event(GdkEventType type, int x, int y) {
-    GdkEvent* event = gdk_event_new(type);
-    GdkWindow* window = GDK_WINDOW(g_object_ref(ui::board_area->window));
-    if (type == GDK_MOTION_NOTIFY) {
-        event->motion.window = window;
-        event->motion.send_event = TRUE;
-        event->motion.time = GDK_CURRENT_TIME;
-        event->motion.x = x;
-        event->motion.y = y;
-        event->motion.state = GDK_BUTTON1_MASK;
-        event->motion.device = gdk_device_get_core_pointer();
-    } else {
-        event->button.window = window;
-        event->button.send_event = TRUE;
-        event->button.time = GDK_CURRENT_TIME;
-        event->button.x = x;
-        event->button.y = y;
-        event->button.button = 1;
-        event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-        event->button.device = gdk_device_get_core_pointer();
-    }
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    gui::process_events();
-}
-
 // Press at one point, move in steps with the button held, let go at the other.
 void drag(int x1, int y1, int x2, int y2) {
-    pointer_event(GDK_BUTTON_PRESS, x1, y1);
+    gui::pointer_event(GDK_BUTTON_PRESS, x1, y1);
     for (int i = 1; i <= 4; ++i)
-        pointer_event(GDK_MOTION_NOTIFY, x1 + (x2 - x1) * i / 4, y1 + (y2 - y1) * i / 4);
-    pointer_event(GDK_BUTTON_RELEASE, x2, y2);
+        gui::pointer_event(GDK_MOTION_NOTIFY, x1 + (x2 - x1) * i / 4, y1 + (y2 - y1) * i / 4);
+    gui::pointer_event(GDK_BUTTON_RELEASE, x2, y2);
 }
 
 int centre_x(int c) {
@@ -100,9 +74,9 @@ TEST_F(Drag, APieceLetGoBesideTheBoardIsRemoved) {
 // drag from an empty square or in arrow mode moves nothing.
 TEST_F(Drag, AClickStaysAClick) {
     const int x = centre_x(4), y = centre_y(1);
-    pointer_event(GDK_BUTTON_PRESS, x, y);
-    pointer_event(GDK_MOTION_NOTIFY, x + 1, y + 1);
-    pointer_event(GDK_BUTTON_RELEASE, x + 1, y + 1);
+    gui::pointer_event(GDK_BUTTON_PRESS, x, y);
+    gui::pointer_event(GDK_MOTION_NOTIFY, x + 1, y + 1);
+    gui::pointer_event(GDK_BUTTON_RELEASE, x + 1, y + 1);
     EXPECT_EQ(at(4, 1), code_for(WHITE_KING, 4, 1)) << "the pawn replaced by the king";
     drag(centre_x(4), centre_y(4), centre_x(4), centre_y(6)); // from the empty e5
     EXPECT_EQ(at(4, 4), code_for(WHITE_KING, 4, 4));

@@ -95,18 +95,38 @@ int square_top(int r) {
     return screen_square_y(r);
 }
 
-void click_board(int x, int y, guint button, GdkEventType type) {
+void pointer_event(GdkEventType type, int x, int y, guint button, guint modifiers) {
+    // As the X server reports them: a motion and a release while the button is down say so.
+    const guint held = button == 1   ? GDK_BUTTON1_MASK
+                       : button == 2 ? GDK_BUTTON2_MASK
+                                     : GDK_BUTTON3_MASK;
     GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(ui::board_area->window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = button;
-    event->button.device = gdk_device_get_core_pointer();
+    GdkWindow* window = GDK_WINDOW(g_object_ref(ui::board_area->window));
+    if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = window;
+        event->motion.send_event = TRUE;
+        event->motion.time = GDK_CURRENT_TIME;
+        event->motion.x = x;
+        event->motion.y = y;
+        event->motion.state = modifiers | held;
+        event->motion.device = gdk_device_get_core_pointer();
+    } else {
+        event->button.window = window;
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = button;
+        event->button.state = type == GDK_BUTTON_RELEASE ? modifiers | held : modifiers;
+        event->button.device = gdk_device_get_core_pointer();
+    }
     gtk_main_do_event(event);
     gdk_event_free(event);
     process_events();
+}
+
+void click_board(int x, int y, guint button, GdkEventType type) {
+    pointer_event(type, x, y, button);
 }
 
 void click_square(int c, int r) {

@@ -61,6 +61,9 @@ class Picture {
 int square_left(int c);
 int square_top(int r);
 
+// Sends a pointer event to the board area at board-view pixel (x, y): a press or a release of
+// `button`, or a motion with it held, with `modifiers` (Shift, Alt) held as well.
+void pointer_event(GdkEventType type, int x, int y, guint button = 1, guint modifiers = 0);
 // Sends a mouse press to the board area at board-view pixel (x, y).
 void click_board(int x, int y, guint button = 1, GdkEventType type = GDK_BUTTON_PRESS);
 void click_square(int c, int r);

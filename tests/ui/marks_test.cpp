@@ -32,25 +32,10 @@ void menu(const char* path) {
     gui::process_events();
 }
 
-void button_event(GdkEventType type, int x, int y, guint button, guint state) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(ui::board_area->window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = button;
-    event->button.state = state;
-    event->button.device = gdk_device_get_core_pointer();
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    gui::process_events();
-}
-
 // The right button pressed at one point and let go at another, with the modifiers held.
 void right_drag(int x1, int y1, int x2, int y2, guint modifiers = 0) {
-    button_event(GDK_BUTTON_PRESS, x1, y1, 3, modifiers);
-    button_event(GDK_BUTTON_RELEASE, x2, y2, 3, modifiers | GDK_BUTTON3_MASK);
+    gui::pointer_event(GDK_BUTTON_PRESS, x1, y1, 3, modifiers);
+    gui::pointer_event(GDK_BUTTON_RELEASE, x2, y2, 3, modifiers);
 }
 void right_drag_squares(int c1, int r1, int c2, int r2, guint modifiers = 0) {
     right_drag(square_centre_x(c1), square_centre_y(r1), square_centre_x(c2), square_centre_y(r2),
@@ -245,19 +230,7 @@ TEST_F(RightButtonMarks, ADragShowsItsArrowOnTheScreenUntilItIsLetGo) {
         gdk_display_sync(gdk_display_get_default());
         return std::make_unique<gui::Picture>(ui::board_area->window, 0, 0, 320, 322);
     };
-    const auto move = [](int x, int y) {
-        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-        event->motion.window = GDK_WINDOW(g_object_ref(ui::board_area->window));
-        event->motion.send_event = TRUE;
-        event->motion.time = GDK_CURRENT_TIME;
-        event->motion.x = x;
-        event->motion.y = y;
-        event->motion.state = GDK_BUTTON3_MASK | SHIFT;
-        event->motion.device = gdk_device_get_core_pointer();
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-        gui::process_events();
-    };
+    const auto move = [](int x, int y) { gui::pointer_event(GDK_MOTION_NOTIFY, x, y, 3, SHIFT); };
     const auto red_shaft = [](const gui::Picture& p) {
         int red = 0;
         for (int y = 180; y < 235; ++y)
@@ -265,7 +238,7 @@ TEST_F(RightButtonMarks, ADragShowsItsArrowOnTheScreenUntilItIsLetGo) {
         return red;
     };
     auto bare = board();
-    button_event(GDK_BUTTON_PRESS, square_centre_x(4), square_centre_y(1), 3, SHIFT);
+    gui::pointer_event(GDK_BUTTON_PRESS, square_centre_x(4), square_centre_y(1), 3, SHIFT);
     move(square_centre_x(4), square_centre_y(2));
     move(square_centre_x(4), square_centre_y(3));
     EXPECT_GT(red_shaft(*screen()), 20) << "e2 to e4 shown while held";
@@ -274,7 +247,7 @@ TEST_F(RightButtonMarks, ADragShowsItsArrowOnTheScreenUntilItIsLetGo) {
     move(5, 150); // over the labels: no arrow shown
     EXPECT_EQ(red_shaft(*screen()), 0);
     move(square_centre_x(4), square_centre_y(3));
-    button_event(GDK_BUTTON_RELEASE, 5, 150, 3, SHIFT | GDK_BUTTON3_MASK);
+    gui::pointer_event(GDK_BUTTON_RELEASE, 5, 150, 3, SHIFT);
     EXPECT_EQ(test::arrow_count(diagram), 0);
     ASSERT_TRUE(gui::wait_until([&] { return screen()->shows(*bare, 0, 0); }))
         << "the preview goes with a release off the board";
