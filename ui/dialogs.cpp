@@ -321,4 +321,17 @@ gboolean on_main_delete(GtkWidget*, GdkEvent*, gpointer) {
     return TRUE;
 }
 
+GtkWidget* new_file_chooser(const char* title, GtkFileChooserAction action, const char* accept) {
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        title, main_window ? GTK_WINDOW(main_window) : nullptr, action, GTK_STOCK_CANCEL,
+        GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    if (action == GTK_FILE_CHOOSER_ACTION_SAVE)
+        gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    return dialog;
+}
+
 } // namespace ui

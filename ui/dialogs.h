@@ -28,5 +28,8 @@ void close_on_escape(GtkWidget* window);
 // Sets up one of the small modal windows: the grab, its title, its place on the screen, kept
 // over the main window, closed by Escape, and destroyed by the window manager's close.
 void set_up_small_window(GtkWidget* window, const char* title, int x, int y);
+// A modal file chooser over the main window with Cancel and `accept` (a stock button),
+// local files only, Enter accepting, and for a save the question before replacing a file.
+GtkWidget* new_file_chooser(const char* title, GtkFileChooserAction action, const char* accept);
 
 } // namespace ui

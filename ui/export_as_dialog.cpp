@@ -198,15 +198,9 @@ void forget_export_as_folder() {
 
 void show_export_as_dialog() {
     ExportAs* s = new ExportAs{};
-    s->chooser = gtk_file_chooser_dialog_new(
-        "Export Diagram As", main_window ? GTK_WINDOW(main_window) : nullptr,
-        GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE,
-        GTK_RESPONSE_ACCEPT, nullptr);
+    s->chooser =
+        new_file_chooser("Export Diagram As", GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(s->chooser);
-    gtk_window_set_modal(GTK_WINDOW(s->chooser), TRUE);
-    gtk_dialog_set_default_response(GTK_DIALOG(s->chooser), GTK_RESPONSE_ACCEPT);
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    gtk_file_chooser_set_local_only(chooser, TRUE);
 
     // One filter a format, the format of the last export of the run chosen, else File/Export's.
     const OutputFormat* proposed = last_format;

@@ -406,14 +406,9 @@ void add_filter(GtkFileChooser* chooser, const char* name, const char* const* pa
 } // namespace
 
 void show_import_dialog() {
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        "Import PGN File", main_window ? GTK_WINDOW(main_window) : nullptr,
-        GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN,
-        GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog =
+        new_file_chooser("Import PGN File", GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_OPEN);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-    gtk_file_chooser_set_local_only(chooser, TRUE);
     static const char* const PGN[] = {"*.pgn", "*.PGN", nullptr};
     static const char* const ALL[] = {"*", nullptr};
     add_filter(chooser, "PGN games (*.pgn)", PGN);

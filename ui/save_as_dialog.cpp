@@ -63,15 +63,8 @@ const std::string& proposed_for_save_as() {
 
 void show_save_as_dialog() {
     SaveAs* s = new SaveAs{};
-    s->chooser = gtk_file_chooser_dialog_new(
-        "Save Diagram As", main_window ? GTK_WINDOW(main_window) : nullptr,
-        GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE,
-        GTK_RESPONSE_ACCEPT, nullptr);
+    s->chooser = new_file_chooser("Save Diagram As", GTK_FILE_CHOOSER_ACTION_SAVE, GTK_STOCK_SAVE);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(s->chooser);
-    gtk_window_set_modal(GTK_WINDOW(s->chooser), TRUE);
-    gtk_dialog_set_default_response(GTK_DIALOG(s->chooser), GTK_RESPONSE_ACCEPT);
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    gtk_file_chooser_set_local_only(chooser, TRUE);
 
     GtkFileFilter* diagrams = gtk_file_filter_new();
     gtk_file_filter_set_name(diagrams, "Diagram files (*.zar)");
