@@ -2,6 +2,7 @@
 // machine has or can start, games marked at every move, and the temporaries of a killed run.
 // Each run ends with its message, writes nothing outside --out-dir and loses no position.
 #include "core/output_file.h"
+#include "tests/cli/renderer_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,47 +20,16 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEZIROZA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEZIROZA_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace {
 
 const std::string RENDERER = VEZIROZA_BINARY_DIR "/cli/veziroza-render";
 
-struct BatchRun {
-    int status = -1;
-    std::string err;
-};
+using BatchRun = test::Outcome;
 
 // Runs the renderer in the folder; `prepare` runs in the child just before the program starts.
 BatchRun render_in(const std::string& folder, const std::vector<std::string>& args,
                    const std::function<void()>& prepare = nullptr) {
-    test::TempDir capture;
-    chmod(capture.path().c_str(), 0777);
-    const std::string err_path = capture.file("err");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (err < 0 || chdir(folder.c_str()) != 0) _exit(127);
-        dup2(err, 2);
-        if (prepare) prepare();
-        std::vector<char*> argv{const_cast<char*>(RENDERER.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RENDERER.c_str(), argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    BatchRun run;
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.err = test::read_file(err_path);
-    return run;
+    return test::run_program(RENDERER, args, folder, prepare);
 }
 
 // Every file under the folder, by path from it.

@@ -10,7 +10,7 @@
 namespace test {
 
 Outcome run_program(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& folder) {
+                    const std::string& folder, const std::function<void()>& prepare) {
     test::TempDir capture;
     std::string out_path = capture.file("out"), err_path = capture.file("err");
     pid_t pid = fork();
@@ -20,6 +20,7 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
         if (out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(127);
         dup2(out, 1);
         dup2(err, 2);
+        if (prepare) prepare();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

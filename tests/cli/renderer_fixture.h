@@ -6,8 +6,19 @@
 
 #include "tests/support/test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Defined where the tests run under the address sanitizer, whose shadow memory no small address
+// space limit holds.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEZIROZA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEZIROZA_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace test {
 
@@ -16,9 +27,10 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs the program with the arguments in the folder and waits for it.
+// Runs the program with the arguments in the folder and waits for it; `prepare`, if given, runs
+// in the child just before the program starts (a limit, a user of its own).
 Outcome run_program(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& folder);
+                    const std::string& folder, const std::function<void()>& prepare = nullptr);
 
 // What a stand-in image of the program's image set holds.
 std::string stand_in_image(int n);

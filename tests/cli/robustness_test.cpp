@@ -1,6 +1,7 @@
 // veziroza-render against hostile inputs and interruptions: bounded memory, no hang, and never a
 // partial file at a target.
 #include "export/save.h"
+#include "tests/cli/renderer_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,47 +25,17 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VEZIROZA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEZIROZA_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace {
 
 const std::string RENDERER = VEZIROZA_BINARY_DIR "/cli/veziroza-render";
 
-struct RenderRun {
-    int status = -1;
-    std::string err;
-};
+using RenderRun = test::Outcome;
 
 // Runs the renderer in the folder; `prepare` runs in the child just before the program starts.
 RenderRun render_in(const std::string& folder, const std::vector<std::string>& args,
                     const std::function<void()>& prepare = nullptr,
                     const std::string& program = RENDERER) {
-    test::TempDir capture;
-    std::string err_path = capture.file("err");
-    pid_t pid = fork();
-    if (pid == 0) {
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || chdir(folder.c_str()) != 0) _exit(127);
-        dup2(err, 2);
-        if (prepare) prepare();
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    RenderRun run;
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.err = test::read_file(err_path);
-    return run;
+    return test::run_program(program, args, folder, prepare);
 }
 
 // Images of some size, so that a kill can land inside a copy.

@@ -33,6 +33,19 @@ std::uint32_t u16(const std::string& s, int at) {
     return static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8;
 }
 
+// Random pieces, marks and codes outside the kinds on a third of the squares, and up to the most
+// arrows between random square centres.
+void randomise_board(Diagram& d, std::mt19937& random) {
+    for (int& kind : d.squares)
+        kind = random() % 3 == 0 ? static_cast<int>(random() % (CROSS + 3)) : NO_KIND;
+    d.arrows.clear();
+    const int arrows = static_cast<int>(random() % (MAX_ARROWS + 1));
+    for (int a = 0; a < arrows; ++a)
+        test::add_arrow(d,
+                        {square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8)),
+                         square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8))});
+}
+
 class Picture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -282,14 +295,7 @@ TEST_F(Picture, DrawnDirectlyOrFromRecordsTheSameFile) {
     for (int n = 0; n < 200; ++n) {
         Diagram d = diagram;
         d.flipped = static_cast<int>(random() % 2);
-        for (int& kind : d.squares)
-            kind = random() % 3 == 0 ? static_cast<int>(random() % (CROSS + 3)) : NO_KIND;
-        d.arrows.clear();
-        const int arrows = static_cast<int>(random() % (MAX_ARROWS + 1));
-        for (int a = 0; a < arrows; ++a)
-            test::add_arrow(
-                d, {square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8)),
-                    square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8))});
+        randomise_board(d, random);
         const int coordinates = static_cast<int>(random() % 2);
         // The records are made in the canvas; drawing directly after them shows none of it.
         const std::string laid = encoded(d, coordinates, BoardDrawing::FROM_RECORDS);
@@ -306,14 +312,7 @@ TEST_F(Picture, TheBitCanvasGivesTheFileOfTheByteCanvas) {
         Diagram d = diagram;
         d.flipped = static_cast<int>(random() % 2);
         d.picture_size = static_cast<PictureSize>(random() % 3);
-        for (int& kind : d.squares)
-            kind = random() % 3 == 0 ? static_cast<int>(random() % (CROSS + 3)) : NO_KIND;
-        d.arrows.clear();
-        const int arrows = static_cast<int>(random() % (MAX_ARROWS + 1));
-        for (int a = 0; a < arrows; ++a)
-            test::add_arrow(
-                d, {square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8)),
-                    square_centre_x(int(random() % 8)), square_centre_y(int(random() % 8))});
+        randomise_board(d, random);
         const int coordinates = static_cast<int>(random() % 2);
         const int side = picture_side(coordinates);
         for (std::uint8_t& byte : canvas_bits) byte = static_cast<std::uint8_t>(random());
