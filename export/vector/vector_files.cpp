@@ -118,6 +118,22 @@ void unpremultiply(std::uint32_t p, unsigned char* out) {
     out[3] = static_cast<unsigned char>(a);
 }
 
+// One row of the picture as RGBA bytes. Nearly every pixel of a diagram is opaque, and those
+// need no division.
+void unpremultiply_row(const std::uint32_t* in, int width, unsigned char* out) {
+    for (int x = 0; x < width; ++x, out += 4) {
+        const std::uint32_t p = in[x];
+        if (p >> 24 == 255) {
+            out[0] = static_cast<unsigned char>(p >> 16);
+            out[1] = static_cast<unsigned char>(p >> 8);
+            out[2] = static_cast<unsigned char>(p);
+            out[3] = 255;
+        } else {
+            unpremultiply(p, out);
+        }
+    }
+}
+
 // The picture's pixels as indices into at most 256 colours, in the order they first appear; no
 // palette when there are more.
 struct Palette {
@@ -219,7 +235,7 @@ std::string encode_png(cairo_surface_t* image, std::uint32_t pixels_per_metre) {
             continue;
         }
         const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) unpremultiply(in[x], row.data() + 4 * x);
+        unpremultiply_row(in, width, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
