@@ -2,6 +2,7 @@
 
 #include "core/arrow_shape.h"
 #include "core/board_geometry.h"
+#include "export/picture/arrow_records.h"
 #include "export/picture/canvas.h"
 
 #include <algorithm>
@@ -273,6 +274,13 @@ void arrow_head_down_left(int x, int y) {
 }
 
 void draw_picture_arrow(int from_column, int from_row, int to_column, int to_row) {
+    if (canvas_target == CanvasTarget::BITS &&
+        lay_bit_arrow(from_column, from_row, to_column, to_row))
+        return;
+    draw_picture_arrow_by_drawers(from_column, from_row, to_column, to_row);
+}
+
+void draw_picture_arrow_by_drawers(int from_column, int from_row, int to_column, int to_row) {
     // Only a diagram file can hold squares off the board; such arrows are skipped whole.
     if (!on_board(from_column, from_row) || !on_board(to_column, to_row)) return;
     const int x1 = picture_centre_x(from_column), y1 = picture_centre_y(from_row);

@@ -3,8 +3,13 @@
 #pragma once
 
 // Draws the arrow from view square (from_column, from_row) to (to_column, to_row). Squares off
-// the board and pairs that are no straight line, diagonal or knight jump draw nothing.
+// the board and pairs that are no straight line, diagonal or knight jump draw nothing. In the bit
+// canvas the arrow is laid from its kept record (arrow_records.h), the same cells at a small part
+// of the cost.
 void draw_picture_arrow(int from_column, int from_row, int to_column, int to_row);
+// The same drawn by the drawers themselves, in whichever canvas is drawn into: what the records
+// are made from.
+void draw_picture_arrow_by_drawers(int from_column, int from_row, int to_column, int to_row);
 
 // Heads of the straight arrows; (x, y) is the tip.
 void arrow_head_up(int x, int y);

@@ -1,10 +1,12 @@
 #include "export/picture/arrows.h"
+#include "export/picture/arrow_records.h"
 #include "export/picture/canvas.h"
 #include "tests/picture/picture_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,31 @@ TEST(PictureArrow, EveryMemberStaysWithinItsSquaresAndHasAHead) {
         drawn += touched > 0;
     }
     EXPECT_EQ(drawn, static_cast<int>(jumps.size()));
+}
+
+// In the bit canvas every arrow is laid from its kept record: over noise and over its inverse
+// (so that a cell wrongly left alone shows), each leaves the cells its drawers leave, and a pair
+// that is no arrow has no record.
+TEST(PictureArrow, KeptBitRecordsLayWhatTheDrawersDraw) {
+    std::mt19937 random(5);
+    std::vector<std::uint8_t> noise(sizeof canvas_bits);
+    for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
+    DrawingBits bits;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Jump& j : every_member()) {
+            std::copy(noise.begin(), noise.end(), canvas_bits);
+            draw_picture_arrow_by_drawers(j.fc, j.fr, j.tc, j.tr);
+            const std::vector<std::uint8_t> drawn(canvas_bits, canvas_bits + sizeof canvas_bits);
+            std::copy(noise.begin(), noise.end(), canvas_bits);
+            ASSERT_TRUE(lay_bit_arrow(j.fc, j.fr, j.tc, j.tr)) << describe(j);
+            ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), canvas_bits))
+                << describe(j) << ": assets/arrow_bits.inc is not what the drawers make: "
+                << "build/gcc/tools/print_arrow_bits > assets/arrow_bits.inc";
+        }
+        for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(~byte);
+    }
+    for (const Jump& j : {Jump{3, 3, 3, 3}, Jump{3, 3, 6, 5}, Jump{0, 0, 8, 0}, Jump{-1, 0, 0, 1}})
+        EXPECT_FALSE(lay_bit_arrow(j.fc, j.fr, j.tc, j.tr)) << describe(j);
 }
 
 TEST(PictureArrow, OtherShapesAndSquaresOffTheBoardDrawNothing) {
