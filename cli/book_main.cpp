@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_printing.h"
 #include "core/output_file.h"
 #include "export/book/book.h"
 #include "files/pgn.h"
@@ -104,6 +105,8 @@ BookOptions parse(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Cairo prints every coordinate of the book's PDF through printf.
+    install_fast_number_printing();
     BookOptions o;
     try {
         o = parse(argc, argv);

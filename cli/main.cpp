@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "core/diagram.h"
 #include "core/folders.h"
+#include "core/number_printing.h"
 #include "core/program_places.h"
 #include "core/text_input.h"
 #include "core/output_file.h"
@@ -198,6 +199,8 @@ int run_batch_of(const Options& o) {
 
 int main(int argc, char** argv) {
     keep_standard_streams_taken();
+    // Cairo prints every coordinate of an SVG or PDF through printf.
+    install_fast_number_printing();
 
     Options o;
     try {

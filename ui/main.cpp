@@ -4,6 +4,7 @@
 #include "ui/drops.h"
 #include "ui/import_dialog.h"
 
+#include "core/number_printing.h"
 #include "core/program_places.h"
 
 #include <cstdio>
@@ -14,6 +15,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    // Exports and Copy Image print their coordinates through cairo's printf.
+    install_fast_number_printing();
     // Answered before the toolkit starts, so it needs no display; every other argument is the
     // toolkit's or the diagram file's.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
