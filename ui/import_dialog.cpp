@@ -2,6 +2,7 @@
 // slider and the move list. The board shows the chosen position at once; "Okay" keeps it as
 // one undoable step, "Cancel" puts the diagram back.
 #include "ui/import_dialog.h"
+#include "ui/game_list.h"
 #include "ui/main_window.h"
 #include "ui/board_view.h"
 #include "ui/board_editing.h"
@@ -24,11 +25,13 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -48,7 +51,7 @@ struct Import {
     GtkWidget* window = nullptr;
     GtkWidget* games = nullptr; // the game list, when the file has several
     GtkWidget* search = nullptr;
-    GtkTreeModel* filter = nullptr; // the games the search leaves
+    GtkTreeModel* listed = nullptr; // the games, as the search leaves them
     GtkWidget* score = nullptr;     // the moves in numbered pairs
     GtkWidget* title = nullptr;
     GtkWidget* error = nullptr;
@@ -319,66 +322,89 @@ GtkWidget* scrolled(GtkWidget* child, int width, int height) {
 
 // The rows of the game list, read from the file with the tags only, one game at a time.
 // `problem` tells why the file could not be read to its end.
-GtkListStore* list_games(const std::string& path, int& count, std::string& problem) {
-    GtkListStore* store = gtk_list_store_new(6, G_TYPE_INT, G_TYPE_STRING, G_TYPE_STRING,
-                                             G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
+GameRows list_games(const std::string& path, std::string& problem) {
+    GameRows rows;
     TextInput in(path);
     PgnReader reader(in);
     PgnGame g;
-    for (count = 0; count < MAX_LISTED_GAMES && reader.next(g, false); ++count) {
-        GtkTreeIter iter;
-        gtk_list_store_append(store, &iter);
-        gtk_list_store_set(store, &iter, 0, g.number, -1);
-        for (int t = 0; t < 5; ++t)
-            gtk_list_store_set(store, &iter, t + 1, shown_text(g.tag(GAME_TAGS[t])).c_str(), -1);
+    std::string tags[GAME_LIST_TAGS];
+    while (rows.size() < MAX_LISTED_GAMES && reader.next(g, false)) {
+        // The first of each tag, as PgnGame::tag finds it, in one pass over the game's tags.
+        bool found[GAME_LIST_TAGS] = {};
+        for (std::string& t : tags) t.clear();
+        for (const auto& tag : g.tags)
+            for (int t = 0; t < GAME_LIST_TAGS; ++t)
+                if (!found[t] && tag.first == GAME_TAGS[t]) {
+                    found[t] = true;
+                    tags[t] = shown_text(tag.second);
+                    break;
+                }
+        rows.add(g.number, tags);
     }
     problem = in.problem();
-    return store;
+    return rows;
 }
 
-// A game stays in the list while each word of the search is in its players, event, date or
-// result, in any case.
-gboolean game_matches(GtkTreeModel* model, GtkTreeIter* iter, gpointer data) {
-    const Import& im = *static_cast<Import*>(data);
-    if (!im.search) return TRUE;
-    gchar* wanted = g_utf8_casefold(gtk_entry_get_text(GTK_ENTRY(im.search)), -1);
-    std::string fields;
-    for (int c = 1; c < 6; ++c) {
-        gchar* text = nullptr;
-        gtk_tree_model_get(model, iter, c, &text, -1);
-        gchar* folded = g_utf8_casefold(text ? text : "", -1);
-        fields += std::string(folded) + "\n";
-        g_free(folded);
-        g_free(text);
+void on_import_search_changed(GtkEntry* entry, gpointer data) {
+    game_list_model_filter(static_cast<Import*>(data)->listed, gtk_entry_get_text(entry));
+}
+
+// The width a column needs for its header and its widest text. Every row has the same
+// height and each column a width set here, so the view never measures all the rows: the
+// widths come from the texts longest in bytes, a few a column, which are the widest ones but
+// for the odd run of narrow letters.
+int column_width(GtkWidget* view, GtkTreeViewColumn* column, GtkCellRenderer* cell,
+                 const GameRows& rows, int c) {
+    constexpr std::size_t MEASURED = 12;
+    std::vector<std::pair<std::size_t, int>> longest; // (bytes, row), longest first
+    for (int row = 0; row < rows.size(); ++row) {
+        const std::size_t bytes =
+            c == 0 ? std::to_string(rows.number(row)).size() : rows.length(row, c - 1);
+        if (longest.size() == MEASURED && bytes <= longest.back().first) continue;
+        auto at = std::find_if(longest.begin(), longest.end(),
+                               [&](const auto& l) { return l.first < bytes; });
+        longest.insert(at, {bytes, row});
+        if (longest.size() > MEASURED) longest.pop_back();
     }
-    bool all = true;
-    gchar** words = g_strsplit_set(wanted, " \t", -1);
-    for (gchar** w = words; *w && all; ++w)
-        if (**w && fields.find(*w) == std::string::npos) all = false;
-    g_strfreev(words);
-    g_free(wanted);
-    return all;
+    gint separator = 0, focus = 0;
+    gtk_widget_style_get(view, "horizontal-separator", &separator, "focus-line-width", &focus,
+                         nullptr);
+    int width = 0;
+    for (const auto& l : longest) {
+        const std::string number = std::to_string(rows.number(l.second));
+        g_object_set(cell, "text", c == 0 ? number.c_str() : rows.tag(l.second, c - 1), nullptr);
+        gint w = 0;
+        gtk_cell_renderer_get_size(cell, view, nullptr, nullptr, nullptr, &w, nullptr);
+        width = std::max(width, w + 2 * focus + separator);
+    }
+    g_object_set(cell, "text", nullptr, nullptr);
+    // The header with its sort arrow, which it shows once the list is sorted by it.
+    GtkRequisition header;
+    gtk_tree_view_column_set_sort_indicator(column, TRUE);
+    gtk_widget_size_request(column->button, &header);
+    gtk_tree_view_column_set_sort_indicator(column, FALSE);
+    return std::max(width, header.width);
 }
 
-void on_import_search_changed(GtkEntry*, gpointer data) {
-    gtk_tree_model_filter_refilter(GTK_TREE_MODEL_FILTER(static_cast<Import*>(data)->filter));
-}
-
-GtkWidget* game_list(GtkListStore* store, Import* im) {
-    im->filter = gtk_tree_model_filter_new(GTK_TREE_MODEL(store), nullptr);
-    gtk_tree_model_filter_set_visible_func(GTK_TREE_MODEL_FILTER(im->filter), game_matches, im,
-                                           nullptr);
-    GtkTreeModel* sorted = gtk_tree_model_sort_new_with_model(im->filter);
-    GtkWidget* view = gtk_tree_view_new_with_model(sorted);
-    g_object_unref(sorted);
-    g_object_unref(im->filter); // the sorted model keeps it
+GtkWidget* game_list(GameRows rows, Import* im) {
+    im->listed = game_list_model_new(std::move(rows));
+    GtkWidget* view = gtk_tree_view_new();
+    gtk_widget_ensure_style(view);
+    const GameRows& listed = game_list_model_rows(im->listed);
     for (int c = 0; c < 6; ++c) {
-        GtkTreeViewColumn* column = gtk_tree_view_column_new_with_attributes(
-            GAME_COLUMNS[c], gtk_cell_renderer_text_new(), "text", c, nullptr);
+        GtkCellRenderer* cell = gtk_cell_renderer_text_new();
+        GtkTreeViewColumn* column =
+            gtk_tree_view_column_new_with_attributes(GAME_COLUMNS[c], cell, "text", c, nullptr);
         gtk_tree_view_column_set_sort_column_id(column, c);
         gtk_tree_view_column_set_resizable(column, TRUE);
+        gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
         gtk_tree_view_append_column(GTK_TREE_VIEW(view), column);
+        gtk_tree_view_column_set_fixed_width(column, column_width(view, column, cell, listed, c));
     }
+    gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(view), TRUE);
+    // Given the model once the columns are set, the view takes in the rows in one go.
+    gtk_tree_view_set_model(GTK_TREE_VIEW(view), im->listed);
+    g_object_unref(im->listed); // the view keeps it
     return view;
 }
 
@@ -455,16 +481,14 @@ bool show_import_window(const std::string& path, bool temporary) {
             return false;
         }
     }
-    int count = 0;
     std::string problem;
-    GtkListStore* listed = list_games(path, count, problem);
+    GameRows listed = list_games(path, problem);
+    const int count = listed.size();
     if (!problem.empty()) {
-        g_object_unref(listed);
         show_attention(path + ": " + problem);
         return false;
     }
     if (count == 0) {
-        g_object_unref(listed);
         show_attention(path + " holds no PGN game");
         return false;
     }
@@ -491,10 +515,9 @@ bool show_import_window(const std::string& path, bool temporary) {
         gtk_box_pack_start(GTK_BOX(row), label, FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(row), im->search, TRUE, TRUE, 0);
         gtk_box_pack_start(GTK_BOX(vbox), row, FALSE, FALSE, 0);
-        im->games = game_list(listed, im);
+        im->games = game_list(std::move(listed), im);
         g_signal_connect(im->search, "changed", G_CALLBACK(on_import_search_changed), im);
     }
-    g_object_unref(listed);
     // The game list and the move list side by side, so the window fits a laptop's screen; the
     // game list shows twelve rows and more and takes what the window grows by.
     GtkWidget* lists = gtk_hbox_new(FALSE, 5);

@@ -23,6 +23,8 @@ namespace {
 
 using gui::EditorTest;
 
+constexpr const char* GAME_COLUMNS[] = {"No.", "White", "Black", "Event", "Date", "Result"};
+
 const char GAMES[] =
     "[Event \"Club\"]\n[Date \"2024.01.02\"]\n[White \"Anna\"]\n[Black \"Ben\"]\n"
     "[Result \"1-0\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n\n"
@@ -251,6 +253,144 @@ TEST_F(Import, TheGameListSortsFindsAndKeepsTheWindowsSize) {
                            [](const std::string& l) { return l.find(": Cleo - B") != l.npos; }),
               labels.end())
         << "the game picked in the filtered list";
+    gui::press("Import PGN", "Cancel");
+}
+
+// A file of thousands of games: the list holds every game's number and tags as the file has
+// them, each column is as wide as its widest text, the view knows of every row the search
+// takes away and brings back, and the game chosen at the end of a sorted list is loaded.
+TEST_F(Import, ALongFileListsEveryGameAndTheChosenOneLoads) {
+    const struct {
+        const char* moves;
+        int plies;
+        const char* fen;
+    } OPENINGS[] = {
+        {"1. e4 e5 2. Nf3 Nc6", 4,
+         "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"},
+        {"1. f3 e5 2. g4 Qh4#", 4, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3"},
+        {"1. d4 d5", 2, "rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w KQkq - 0 2"},
+    };
+    const char* const RESULTS[] = {"1-0", "0-1", "1/2-1/2", "*"};
+    constexpr int GAMES = 3000;
+    std::string text;
+    std::vector<std::vector<std::string>> expected;
+    for (int i = 0; i < GAMES; ++i) {
+        const std::string white = "Player " + std::to_string(i % 97);
+        // A long name in the middle, and a Latin-1 one, shown as UTF-8.
+        const std::string black = i == GAMES / 2 ? std::string(70, 'W')
+                                  : i % 10 == 3  ? "M\xFCller " + std::to_string(i)
+                                                 : "Opponent " + std::to_string(i % 89);
+        const std::string event = "Open " + std::to_string(i % 7);
+        const std::string date = i % 5 == 0 ? "" : std::to_string(1900 + i % 100) + ".01.01";
+        const char* result = RESULTS[i % 4];
+        text += "[Event \"" + event + "\"]\n" + (date.empty() ? "" : "[Date \"" + date + "\"]\n") +
+                "[White \"" + white + "\"]\n[Black \"" + black + "\"]\n[Result \"" + result +
+                "\"]\n\n" + OPENINGS[i % 3].moves + " " + result + "\n\n";
+        const std::string shown_black =
+            i % 10 == 3 && i != GAMES / 2 ? "M\xC3\xBCller " + std::to_string(i) : black;
+        expected.push_back({std::to_string(i + 1), white, shown_black, event, date, result});
+    }
+    const std::string path = folder->root.file("long.pgn");
+    test::write_file(path, text);
+    GtkWidget* window = import(path);
+    ASSERT_NE(window, nullptr);
+    gui::process_events();
+    GtkWidget* games = gui::descendants(window, GTK_TYPE_TREE_VIEW).at(0);
+    EXPECT_EQ(rows_of(games), expected);
+
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(games));
+    for (int c = 0; c < 6; ++c) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(games), c);
+        int widest = 0;
+        GtkTreeIter iter;
+        for (bool more = gtk_tree_model_get_iter_first(model, &iter); more;
+             more = gtk_tree_model_iter_next(model, &iter)) {
+            gtk_tree_view_column_cell_set_cell_data(column, model, &iter, FALSE, FALSE);
+            gint width = 0;
+            gtk_tree_view_column_cell_get_size(column, nullptr, nullptr, nullptr, &width, nullptr);
+            widest = std::max(widest, width);
+        }
+        EXPECT_GE(gtk_tree_view_column_get_width(column), widest) << GAME_COLUMNS[c];
+    }
+
+    // The rows the view lays out, each as high as the first.
+    auto view_rows = [&] {
+        gui::process_events();
+        GdkRectangle cell;
+        GtkTreePath* first = gtk_tree_path_new_first();
+        gtk_tree_view_get_background_area(GTK_TREE_VIEW(games), first, nullptr, &cell);
+        gtk_tree_path_free(first);
+        const double height = gtk_tree_view_get_vadjustment(GTK_TREE_VIEW(games))->upper;
+        return cell.height > 0 ? static_cast<int>(height / cell.height + 0.5) : -1;
+    };
+    EXPECT_EQ(view_rows(), GAMES);
+
+    auto whites_sorted = [&](bool descending) {
+        const std::vector<std::vector<std::string>> rows = rows_of(games);
+        return std::is_sorted(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+            const int c = g_utf8_collate(a[1].c_str(), b[1].c_str());
+            return descending ? c > 0 : c < 0;
+        });
+    };
+    gtk_tree_view_column_clicked(gtk_tree_view_get_column(GTK_TREE_VIEW(games), 1));
+    gui::process_events();
+    EXPECT_TRUE(whites_sorted(false));
+
+    GtkWidget* search = gui::descendants(window, GTK_TYPE_ENTRY).at(0);
+    for (const char* words : {"player 5 open 3", "m\xC3\x9CLLER 0-1", "OPPONENT", "nobody", ""}) {
+        SCOPED_TRACE(words);
+        gtk_entry_set_text(GTK_ENTRY(search), words);
+        gui::process_events();
+        gchar* folded = g_utf8_casefold(words, -1);
+        std::vector<std::string> wanted;
+        gchar** split = g_strsplit(folded, " ", -1);
+        for (gchar** w = split; *w; ++w)
+            if (**w) wanted.push_back(*w);
+        g_strfreev(split);
+        g_free(folded);
+        std::vector<std::string> numbers;
+        for (const auto& row : expected) {
+            std::string fields;
+            for (int c = 1; c < 6; ++c) {
+                gchar* f = g_utf8_casefold(row[c].c_str(), -1);
+                fields += std::string(f) + "\n";
+                g_free(f);
+            }
+            if (std::all_of(wanted.begin(), wanted.end(),
+                            [&](const std::string& w) { return fields.find(w) != fields.npos; }))
+                numbers.push_back(row[0]);
+        }
+        std::vector<std::string> shown;
+        for (const auto& row : rows_of(games)) shown.push_back(row[0]);
+        std::sort(shown.begin(), shown.end());
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(shown, numbers);
+        EXPECT_TRUE(whites_sorted(false));
+        if (!numbers.empty()) {
+            EXPECT_EQ(view_rows(), static_cast<int>(numbers.size()));
+        }
+    }
+    gtk_entry_set_text(GTK_ENTRY(search), "player 9");
+    gui::process_events();
+    gtk_tree_view_column_clicked(gtk_tree_view_get_column(GTK_TREE_VIEW(games), 1));
+    gtk_entry_set_text(GTK_ENTRY(search), "");
+    gui::process_events();
+    EXPECT_EQ(rows_of(games).size(), static_cast<std::size_t>(GAMES));
+    EXPECT_TRUE(whites_sorted(true)) << "the rows brought back take their places in the order";
+    EXPECT_EQ(view_rows(), GAMES);
+
+    const std::vector<std::string> last = rows_of(games).back();
+    select_row(games, GAMES - 1);
+    const int number = std::stoi(last[0]);
+    const auto& opening = OPENINGS[(number - 1) % 3];
+    EXPECT_EQ(fen(), opening.fen);
+    EXPECT_EQ(rows_of(gui::descendants(window, GTK_TYPE_TREE_VIEW).at(1)).size(),
+              static_cast<std::size_t>(opening.plies + 1));
+    const std::vector<std::string> labels = gui::label_texts(window);
+    EXPECT_NE(std::find(labels.begin(), labels.end(),
+                        "Game " + last[0] + ": " + last[1] + " - " + last[2] + ", " + last[3] +
+                            (last[4].empty() ? "" : ", " + last[4])),
+              labels.end());
     gui::press("Import PGN", "Cancel");
 }
 
