@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-dev pkg-config libgtk2.0-dev l
           # the artwork and icon tools, whose output tests compare with assets/
           python3-pil python3-fonttools python3-pyclipper fonts-noto-core
           # the vector outputs and the readers their tests use
-          libcairo2-dev libpng-dev poppler-utils qpdf librsvg2-bin pngcheck
+          libcairo2-dev libpng-dev zlib1g-dev poppler-utils qpdf librsvg2-bin pngcheck
           ghostscript mupdf-tools
           # the book's text layout, and its hyphenation with the English patterns
           libpango1.0-dev libhyphen-dev hyphen-en-us

@@ -5,12 +5,17 @@
 #include <cairo-svg.h>
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <csetjmp>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/output_file.h"
@@ -96,10 +101,114 @@ namespace {
 
 // Deflate levels measured on the typical diagram with eight arrows at 200, 800 and 2000 pixels,
 // rows unfiltered, against libpng's defaults (adaptive filters, level 6) in RGBA: the fastest
-// levels whose files are nowhere larger. Indexed pictures at level 3 are 40-50 % smaller and
-// about twice as fast to encode; RGBA ones need level 7 to stay no larger (0-25 % smaller).
+// settings whose files are nowhere larger. Indexed pictures at level 3 are 40-50 % smaller and
+// about twice as fast to encode. RGBA ones take level 7 with matches searched up to deflate's
+// longest, 258 bytes: a flat run of colour is one long match, and at 2000 pixels level 7 alone
+// was slightly larger than libpng's defaults; this is 7-18 % smaller at the same speed.
 constexpr int INDEXED_LEVEL = 3;
 constexpr int RGBA_LEVEL = 7;
+constexpr int RGBA_GOOD = 8, RGBA_LAZY = 32, RGBA_NICE = 258, RGBA_CHAIN = 256;
+
+// The rows are deflated in strips of about this many bytes, each on whichever thread is free;
+// a strip starts from the 32 KB before it as its dictionary, so the file is within 0.3 % of one
+// stream's. The strips depend on the picture alone, so every run gives the same bytes however
+// many threads it had.
+constexpr std::size_t STRIP_BYTES = 256 * 1024;
+constexpr std::size_t DEFLATE_WINDOW = 32 * 1024;
+constexpr unsigned MAX_THREADS = 8;
+
+struct DeflatedStrip {
+    std::string bytes;
+    uLong adler = 0;
+    std::size_t length = 0; // of the rows before deflating
+    bool ok = false;
+};
+
+// Strip s of the rows (a zero byte, the filter "none", before each row): the first strip opens
+// the zlib stream, the last one closes it; the ones between end on a byte boundary, so their
+// bytes follow one another.
+void deflate_strip(int s, int strips, int rows_per_strip, int height, std::size_t row_bytes,
+                   const std::function<void(int, unsigned char*)>& row, bool rgba,
+                   std::vector<unsigned char>& buffer, DeflatedStrip& out) {
+    const std::size_t line = row_bytes + 1;
+    const int dictionary_rows = static_cast<int>((DEFLATE_WINDOW + line - 1) / line);
+    const int first = s * rows_per_strip;
+    const int end = std::min(height, first + rows_per_strip);
+    const int from = std::max(0, first - dictionary_rows);
+    buffer.resize(static_cast<std::size_t>(end - from) * line);
+    for (int y = from; y < end; ++y) {
+        unsigned char* at = buffer.data() + static_cast<std::size_t>(y - from) * line;
+        at[0] = 0;
+        row(y, at + 1);
+    }
+    const std::size_t before = static_cast<std::size_t>(first - from) * line;
+    const unsigned char* in = buffer.data() + before;
+    out.length = buffer.size() - before;
+    out.adler = adler32_z(adler32(0, nullptr, 0), in, out.length);
+    z_stream z{};
+    // The first strip carries the zlib header; the others are raw deflate.
+    if (deflateInit2(&z, rgba ? RGBA_LEVEL : INDEXED_LEVEL, Z_DEFLATED, s == 0 ? 15 : -15, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    bool ok = !rgba || deflateTune(&z, RGBA_GOOD, RGBA_LAZY, RGBA_NICE, RGBA_CHAIN) == Z_OK;
+    if (ok && before > 0) {
+        const std::size_t n = std::min(before, DEFLATE_WINDOW);
+        ok = deflateSetDictionary(&z, in - n, static_cast<uInt>(n)) == Z_OK;
+    }
+    const bool last = s == strips - 1;
+    if (ok) {
+        out.bytes.resize(deflateBound(&z, out.length) + 16);
+        z.next_in = const_cast<Bytef*>(in);
+        z.avail_in = static_cast<uInt>(out.length);
+        z.next_out = reinterpret_cast<Bytef*>(&out.bytes[0]);
+        z.avail_out = static_cast<uInt>(out.bytes.size());
+        const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok = (last ? status == Z_STREAM_END : status == Z_OK) && z.avail_in == 0;
+        out.bytes.resize(out.bytes.size() - z.avail_out);
+    }
+    deflateEnd(&z);
+    out.ok = ok;
+}
+
+// The image data of a PNG: one zlib stream of the unfiltered rows, row(y, out) writing row y's
+// row_bytes. Empty when zlib fails.
+std::string deflate_rows(int height, std::size_t row_bytes,
+                         const std::function<void(int, unsigned char*)>& row, bool rgba) {
+    const std::size_t line = row_bytes + 1;
+    const int rows_per_strip = static_cast<int>(std::max<std::size_t>(1, STRIP_BYTES / line));
+    const int strips = (height + rows_per_strip - 1) / rows_per_strip;
+    std::vector<DeflatedStrip> deflated(static_cast<std::size_t>(strips));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        std::vector<unsigned char> buffer;
+        for (int s; (s = next++) < strips;)
+            deflate_strip(s, strips, rows_per_strip, height, row_bytes, row, rgba, buffer,
+                          deflated[static_cast<std::size_t>(s)]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned helpers = std::min({cores, MAX_THREADS, static_cast<unsigned>(strips)}) - 1;
+    std::vector<std::thread> threads;
+    try {
+        while (threads.size() < helpers) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads only take longer; this one does what is left.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    std::string stream;
+    uLong adler = 0;
+    for (int s = 0; s < strips; ++s) {
+        const DeflatedStrip& d = deflated[static_cast<std::size_t>(s)];
+        if (!d.ok) return {};
+        stream += d.bytes;
+        adler = s == 0 ? d.adler : adler32_combine(adler, d.adler, static_cast<z_off_t>(d.length));
+    }
+    // One strip closed its own stream; after several, the checksum of all rows ends it.
+    if (strips > 1)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            stream += static_cast<char>((adler >> shift) & 255);
+    return stream;
+}
 
 void append_png(png_structp png, png_bytep data, png_size_t length) {
     static_cast<std::string*>(png_get_io_ptr(png))
@@ -179,12 +288,16 @@ bool make_palette(cairo_surface_t* image, Palette& palette) {
     return true;
 }
 
+std::string write_png(int width, int height, bool indexed, const std::vector<png_color>& colours,
+                      const std::vector<png_byte>& alphas, std::size_t alpha_count,
+                      std::uint32_t pixels_per_metre, const std::string& pixels);
+
 // Encodes cairo's premultiplied ARGB pixels as a PNG with libpng: 8-bit indices into a palette
 // when the picture has at most 256 colours (with their transparency where any is not opaque),
 // else 8-bit RGBA (cairo's own writer drops the alpha channel of an opaque picture). Rows are
 // not filtered: on these flat pictures that is both faster and smaller than libpng's choice of
-// filters. A resolution is recorded when pixels_per_metre
-// is not 0; no time or text chunks, so the bytes depend on the pixels and the resolution alone.
+// filters. A resolution is recorded when pixels_per_metre is not 0; no time or text chunks, so
+// the bytes depend on the pixels and the resolution alone.
 std::string encode_png(cairo_surface_t* image, std::uint32_t pixels_per_metre) {
     const int width = cairo_image_surface_get_width(image);
     const int height = cairo_image_surface_get_height(image);
@@ -192,8 +305,43 @@ std::string encode_png(cairo_surface_t* image, std::uint32_t pixels_per_metre) {
     const unsigned char* data = cairo_image_surface_get_data(image);
     Palette palette;
     const bool indexed = make_palette(image, palette);
-    // The RGBA rows one at a time: a picture of the largest side stays in memory only once.
-    std::vector<unsigned char> row(indexed ? 0 : static_cast<std::size_t>(width) * 4);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (const std::uint32_t p : palette.colours) {
+        unsigned char rgba[4];
+        unpremultiply(p, rgba);
+        colours.push_back({rgba[0], rgba[1], rgba[2]});
+        alphas.push_back(rgba[3]);
+    }
+    // Only as many alphas as up to the last colour that is not opaque.
+    const std::size_t alpha_count = [&] {
+        std::size_t count = alphas.size();
+        while (count > 0 && alphas[count - 1] == 255) --count;
+        return count;
+    }();
+    // RGBA rows are made from the picture strip by strip, so a picture of the largest side
+    // stays in memory only once.
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * (indexed ? 1 : 4);
+    const std::string pixels = deflate_rows(
+        height, row_bytes,
+        [&](int y, unsigned char* out) {
+            if (indexed)
+                std::copy_n(palette.indices.data() + static_cast<std::size_t>(y) * width, width,
+                            out);
+            else
+                unpremultiply_row(reinterpret_cast<const std::uint32_t*>(data + y * stride), width,
+                                  out);
+        },
+        !indexed);
+    if (pixels.empty()) return {};
+    return write_png(width, height, indexed, colours, alphas, alpha_count, pixels_per_metre,
+                     pixels);
+}
+
+// The PNG file of image data already deflated.
+std::string write_png(int width, int height, bool indexed, const std::vector<png_color>& colours,
+                      const std::vector<png_byte>& alphas, std::size_t alpha_count,
+                      std::uint32_t pixels_per_metre, const std::string& pixels) {
     std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -206,39 +354,26 @@ std::string encode_png(cairo_surface_t* image, std::uint32_t pixels_per_metre) {
         return {};
     }
     png_set_write_fn(png, &bytes, append_png, nullptr);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, indexed ? INDEXED_LEVEL : RGBA_LEVEL);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> colours;
-    std::vector<png_byte> alphas;
     if (indexed) {
-        for (const std::uint32_t p : palette.colours) {
-            unsigned char rgba[4];
-            unpremultiply(p, rgba);
-            colours.push_back({rgba[0], rgba[1], rgba[2]});
-            alphas.push_back(rgba[3]);
-        }
         png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-        // Only as many alphas as up to the last colour that is not opaque.
-        std::size_t count = alphas.size();
-        while (count > 0 && alphas[count - 1] == 255) --count;
-        if (count > 0) png_set_tRNS(png, info, alphas.data(), static_cast<int>(count), nullptr);
+        if (alpha_count > 0)
+            png_set_tRNS(png, info, alphas.data(), static_cast<int>(alpha_count), nullptr);
     }
     if (pixels_per_metre)
         png_set_pHYs(png, info, pixels_per_metre, pixels_per_metre, PNG_RESOLUTION_METER);
+    // libpng writes the signature and the chunks; the image data, which zlib deflated on
+    // several threads (libpng's row writer deflates on one), goes through its chunk writer.
+    static const png_byte IDAT[5] = "IDAT";
+    static const png_byte IEND[5] = "IEND";
+    constexpr std::size_t MOST_IN_A_CHUNK = std::size_t(1) << 30;
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        if (indexed) {
-            png_write_row(png, palette.indices.data() + static_cast<std::size_t>(y) * width);
-            continue;
-        }
-        const auto* in = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        unpremultiply_row(in, width, row.data());
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
+    for (std::size_t at = 0; at < pixels.size(); at += MOST_IN_A_CHUNK)
+        png_write_chunk(png, IDAT, reinterpret_cast<png_const_bytep>(pixels.data()) + at,
+                        std::min(MOST_IN_A_CHUNK, pixels.size() - at));
+    png_write_chunk(png, IEND, nullptr, 0);
     png_destroy_write_struct(&png, &info);
     return bytes;
 }

@@ -46,14 +46,17 @@ TEST_F(VectorFiles, PngIsAnRgbaPictureOfTheAskedSide) {
 }
 
 // A picture of at most 256 colours is stored as indices into them, any other as RGBA; either way
-// a reader gets back every pixel as drawn.
+// a reader gets back every pixel as drawn, and pngcheck finds the file sound (chunk checksums,
+// the deflated data and its checksum), from the small ones deflated as one strip to those of
+// many strips.
 TEST_F(VectorFiles, PngKeepsEveryPixelInIndexedOrRgbaColour) {
     struct Case {
         VectorStyle style;
         int side;
     };
     for (const Case& c : {Case{VectorStyle::PRINT, 320}, Case{VectorStyle::PRINT, 2000},
-                          Case{VectorStyle::COLOUR, 320}, Case{VectorStyle::PRINT, 17}}) {
+                          Case{VectorStyle::COLOUR, 320}, Case{VectorStyle::COLOUR, 800},
+                          Case{VectorStyle::PRINT, 17}, Case{VectorStyle::COLOUR, 17}}) {
         SCOPED_TRACE(testing::Message()
                      << "print " << (c.style == VectorStyle::PRINT) << ", " << c.side << " px");
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.side, c.side);
@@ -74,6 +77,9 @@ TEST_F(VectorFiles, PngKeepsEveryPixelInIndexedOrRgbaColour) {
         const vt::Pixels p = vt::decode_png(png);
         ASSERT_EQ(p.width, c.side);
         EXPECT_TRUE(p.argb == drawn);
+        const std::string path = dir.file("p.png");
+        test::write_file(path, png);
+        EXPECT_EQ(vt::run("pngcheck -q '" + path + "'"), 0);
     }
     EXPECT_EQ(png_bytes(d, VectorStyle::PRINT, 320)[25], 3) << "the print style is indexed";
 }
