@@ -149,10 +149,14 @@ std::size_t encode_bmp_from_bits(int side, std::uint32_t pixels_per_metre, std::
     const int stride = picture_stride(side);
     const auto data = static_cast<std::size_t>(side / 8);
     std::uint8_t* row = out + PICTURE_HEADER_SIZE;
-    // Cell 1 is the first bit of a canvas row's second byte.
-    for (int y = 1; y <= side; ++y, row += stride) {
-        std::memcpy(row, canvas_bit_row(y) + 1, data);
-        std::memset(row + data, 0, static_cast<std::size_t>(stride) - data);
+    // Cell 1 is the first bit of a canvas row's second byte. A row is copied as the widest
+    // stride's bytes and its padding then cleared; the last row copies only its own.
+    static_assert(PICTURE_MAX_STRIDE + 1 <= CANVAS_ROW_BYTES, "a row's copy stays in its row");
+    for (int y = 1; y < side; ++y, row += stride) {
+        std::memcpy(row, canvas_bit_row(y) + 1, PICTURE_MAX_STRIDE);
+        for (int j = static_cast<int>(data); j < stride; ++j) row[j] = 0;
     }
+    std::memcpy(row, canvas_bit_row(side) + 1, data);
+    std::memset(row + data, 0, static_cast<std::size_t>(stride) - data);
     return picture_file_size(side);
 }

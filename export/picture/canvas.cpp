@@ -31,30 +31,38 @@ int round_half_up(double value) {
 
 namespace {
 // Cells x_from .. x_to of a bit row: those whose bit is set in `change`, a byte repeated along the
-// row, take the colour of the same bit of `white`.
-void fill_bits(std::uint8_t* row, int x_from, int x_to, std::uint8_t white, std::uint8_t change) {
+// row, take the colour of the same bit of `white`. The whole bytes between the first and the last
+// are written eight at a time.
+inline void fill_bits(std::uint8_t* row, int x_from, int x_to, std::uint8_t white,
+                      std::uint8_t change) {
     const int from = canvas_bit_index(x_from), to = canvas_bit_index(x_to);
     const int first = from >> 3, last = to >> 3;
     // The bits of the first and the last byte inside the run, most significant first.
     const auto head = static_cast<std::uint8_t>(0xff >> (from & 7));
     const auto tail = static_cast<std::uint8_t>(0xff << (7 - (to & 7)));
-    auto put = [white, change](std::uint8_t& byte, std::uint8_t mask) {
-        mask &= change;
+    auto put = [white](std::uint8_t& byte, std::uint8_t mask) {
         byte = static_cast<std::uint8_t>((byte & ~mask) | (white & mask));
     };
     if (first == last) {
-        put(row[first], head & tail);
+        put(row[first], head & tail & change);
         return;
     }
-    put(row[first], head);
-    if (change == 0xff)
-        std::memset(row + first + 1, white, static_cast<std::size_t>(last - first - 1));
-    else
-        for (int j = first + 1; j < last; ++j) put(row[j], 0xff);
-    put(row[last], tail);
+    put(row[first], head & change);
+    std::uint8_t* bytes = row + first + 1;
+    std::uint8_t* const end = row + last;
+    constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101u;
+    const std::uint64_t keep = ~(change * EVERY_BYTE), set = (white & change) * EVERY_BYTE;
+    for (; bytes + 8 <= end; bytes += 8) {
+        std::uint64_t cells;
+        std::memcpy(&cells, bytes, 8);
+        cells = (cells & keep) | set;
+        std::memcpy(bytes, &cells, 8);
+    }
+    for (; bytes < end; ++bytes) put(*bytes, change);
+    put(row[last], tail & change);
 }
 
-void fill_row(int y, int x_from, int x_to, std::uint8_t white, std::uint8_t change) {
+inline void fill_row(int y, int x_from, int x_to, std::uint8_t white, std::uint8_t change) {
     if (x_from > x_to) return;
     fill_bits(canvas_bit_row(y), x_from, x_to, white, change);
     if (canvas_target == CanvasTarget::RECORDING)

@@ -8,6 +8,9 @@
 #include "export/picture/labels.h"
 
 #include <atomic>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -139,12 +142,43 @@ void shift_for_coordinates() {
     for (int x = 0; x <= 29; ++x) std::memset(canvas_column(x, 0), 0, 623);
 }
 
+// The coordinates' shift moves cells 30 .. 621, bits 37 .. 628: part of byte 4, bytes 5 .. 77,
+// part of byte 78.
+constexpr int FIRST_SHIFTED_BYTE = canvas_bit_index(30) >> 3;
+constexpr int LAST_SHIFTED_BYTE = canvas_bit_index(621) >> 3;
+
+// Bytes first .. last - 1 of a row of the bit canvas from the row `from`, 30 cells to their
+// left: each from the bytes 4 and 3 before it, the first's low six bits and the second's high two.
+#if defined(__SSE2__)
+void shift_whole_bytes(const std::uint8_t* from, std::uint8_t* to, int first, int last) {
+    // Sixteen at a time, the last sixteen overlapping the ones before where the count is short;
+    // 16-bit lanes shift, and the bits that cross from one byte of a lane to the other are masked.
+    static_assert(LAST_SHIFTED_BYTE - FIRST_SHIFTED_BYTE >= 16, "at least one whole block");
+    const __m128i high_bits = _mm_set1_epi8(static_cast<char>(0xfc));
+    const __m128i low_bits = _mm_set1_epi8(0x03);
+    auto block = [&](int j) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j - 4));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j - 3));
+        const __m128i bytes = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(a, 2), high_bits),
+                                           _mm_and_si128(_mm_srli_epi16(b, 6), low_bits));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), bytes);
+    };
+    int j = first;
+    for (; j + 16 <= last; j += 16) block(j);
+    if (j < last) block(last - 16);
+}
+#else
+void shift_whole_bytes(const std::uint8_t* from, std::uint8_t* to, int first, int last) {
+    for (int j = first; j < last; ++j)
+        to[j] = static_cast<std::uint8_t>(from[j - 4] << 2 | from[j - 3] >> 6);
+}
+#endif
+
 // The same in the bit canvas: cells 30 .. 621 of rows 30 .. 621 from 30 cells left and down,
 // the rows from the top down so that each is read before it is written.
 void shift_bits_for_coordinates() {
     constexpr int SHIFT = 30;
-    // Cells 30 .. 621 are bits 37 .. 628: part of byte 4, bytes 5 .. 77, part of byte 78.
-    constexpr int FIRST = canvas_bit_index(30) >> 3, LAST = canvas_bit_index(621) >> 3;
+    constexpr int FIRST = FIRST_SHIFTED_BYTE, LAST = LAST_SHIFTED_BYTE;
     constexpr auto HEAD = static_cast<std::uint8_t>(0xff >> (canvas_bit_index(30) & 7));
     constexpr auto TAIL = static_cast<std::uint8_t>(0xff << (7 - (canvas_bit_index(621) & 7)));
     static_assert(SHIFT % 8 == 6, "each byte comes from two bytes 4 and 3 to its left");
@@ -156,20 +190,18 @@ void shift_bits_for_coordinates() {
         };
         to[FIRST] = static_cast<std::uint8_t>((to[FIRST] & ~HEAD) | (moved(FIRST) & HEAD));
         to[LAST] = static_cast<std::uint8_t>((to[LAST] & ~TAIL) | (moved(LAST) & TAIL));
-        // The whole bytes between, eight at a time, the row read as big-endian words.
-        int j = FIRST + 1;
-        for (; j + 8 <= LAST; j += 8) {
-            std::uint64_t high;
-            std::memcpy(&high, from + j - 4, 8);
-            const std::uint64_t word =
-                __builtin_bswap64(high) << 2 | static_cast<std::uint64_t>(from[j + 4] >> 6);
-            const std::uint64_t stored = __builtin_bswap64(word);
-            std::memcpy(to + j, &stored, 8);
-        }
-        for (; j < LAST; ++j) to[j] = moved(j);
+        shift_whole_bytes(from, to, FIRST + 1, LAST);
     }
-    for (int y = 0; y < SHIFT; ++y) canvas_bits_fill(y, 30, 621, true);
-    for (int y = 0; y <= 622; ++y) canvas_bits_fill(y, 0, 29, true);
+    // The white bands: rows 0 .. 29 whole (their cells past 621 are white already, as the
+    // picture was cleared by whole rows), and cells 0 .. 29 of the rows above, bits 7 .. 36.
+    std::memset(canvas_bits, 0xff, std::size_t{SHIFT} * CANVAS_ROW_BYTES);
+    static_assert(canvas_bit_index(0) == 7 && canvas_bit_index(29) == 36, "bands by bytes");
+    for (int y = SHIFT; y <= 622; ++y) {
+        std::uint8_t* row = canvas_bit_row(y);
+        row[0] |= 0x01;
+        std::memset(row + 1, 0xff, 3);
+        row[4] |= 0xf8;
+    }
 }
 
 void draw_labels(int flipped) {
