@@ -4,9 +4,12 @@
 #include <langinfo.h>
 #include <printf.h>
 
+#include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,16 +33,91 @@ bool point_is_full_stop() {
     return point && point[0] == '.' && point[1] == '\0';
 }
 
+// The most binary places a fraction may have to be written by write_binary_fraction: its
+// exact decimal digits, as many, then fit in 64 bits.
+constexpr int MOST_BINARY_PLACES = 19;
+
+std::uint64_t power_of(std::uint64_t base, int n) {
+    std::uint64_t p = 1;
+    while (n-- > 0) p *= base;
+    return p;
+}
+
+// Most numbers cairo prints are its fixed-point coordinates, multiples of 1/256: a number of few
+// binary places has a short exact decimal expansion, rounded here with integers as glibc rounds
+// (to the nearest, a tie to the even digit). Writes it at out and returns the end, or nullptr
+// for a number of more places or beyond 2^63 (std::to_chars writes those).
+char* write_binary_fraction(double value, int decimals, char* out) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = bits >> 63;
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    std::uint64_t whole = 0, fraction = 0; // value = whole + fraction / 2^places
+    int places = 0;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        const int exponent = biased - 1075; // value = mantissa * 2^exponent
+        if (exponent >= 0) {
+            if (exponent > 10) return nullptr;
+            whole = mantissa << exponent;
+        } else {
+            places = -exponent;
+            const int zeros = __builtin_ctzll(mantissa);
+            if (zeros >= places) {
+                whole = mantissa >> places;
+                places = 0;
+            } else {
+                mantissa >>= zeros;
+                places -= zeros;
+                if (places > MOST_BINARY_PLACES) return nullptr;
+                whole = mantissa >> places;
+                fraction = mantissa & ((std::uint64_t{1} << places) - 1);
+            }
+        }
+    } else if (mantissa != 0) {
+        return nullptr; // a denormal
+    }
+    // The fraction's exact decimal digits, `places` of them.
+    std::uint64_t digits = fraction * power_of(5, places);
+    int digit_count = places;
+    if (decimals < places) {
+        const std::uint64_t unit = power_of(10, places - decimals);
+        const std::uint64_t kept = digits / unit, rest = digits % unit;
+        const bool odd = decimals > 0 ? (kept & 1) : (whole & 1);
+        digits = kept + (rest > unit / 2 || (rest == unit / 2 && odd) ? 1 : 0);
+        digit_count = decimals;
+        if (digits == power_of(10, decimals)) {
+            digits = 0;
+            ++whole;
+        }
+    }
+    if (negative) *out++ = '-';
+    out = std::to_chars(out, out + 20, whole).ptr;
+    if (decimals == 0) return out;
+    *out++ = '.';
+    char* end = out + digit_count;
+    for (char* d = end; d > out; digits /= 10) *--d = static_cast<char>('0' + digits % 10);
+    std::memset(end, '0', static_cast<std::size_t>(decimals - digit_count));
+    return end + (decimals - digit_count);
+}
+
 int print_plain_double(FILE* stream, const printf_info* info, const void* const* args) {
     if (!plain(*info)) return LEAVE_TO_GLIBC;
     const double value = *static_cast<const double*>(args[0]);
-    if (!std::isfinite(value) || !point_is_full_stop()) return LEAVE_TO_GLIBC;
+    // glibc rounds in the current rounding mode; std::to_chars always to the nearest.
+    if (!std::isfinite(value) || !point_is_full_stop() || std::fegetround() != FE_TONEAREST)
+        return LEAVE_TO_GLIBC;
     char digits[BUFFER];
     const int decimals = info->prec < 0 ? 6 : info->prec;
-    const std::to_chars_result r =
-        std::to_chars(digits, digits + BUFFER, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) return LEAVE_TO_GLIBC;
-    const std::size_t length = static_cast<std::size_t>(r.ptr - digits);
+    char* end = write_binary_fraction(value, decimals, digits);
+    if (!end) {
+        const std::to_chars_result r =
+            std::to_chars(digits, digits + BUFFER, value, std::chars_format::fixed, decimals);
+        if (r.ec != std::errc()) return LEAVE_TO_GLIBC;
+        end = r.ptr;
+    }
+    const std::size_t length = static_cast<std::size_t>(end - digits);
     if (std::fwrite(digits, 1, length, stream) != length) return -1;
     return static_cast<int>(length);
 }

@@ -58,8 +58,14 @@ std::vector<double> values() {
         const double p = std::pow(10.0, e);
         v.insert(v.end(), {p, -p, std::nextafter(p, 0.0), std::nextafter(p, inf), 5 * p / 10});
     }
-    // Any bit pattern, finite or not.
+    // Fractions of few binary places, as cairo's fixed-point numbers are, up to 2^63 and a
+    // little past the places and the size a short decimal expansion covers.
     std::mt19937_64 random(18);
+    for (int places = 0; places <= 24; ++places)
+        for (int i = 0; i < 40; ++i)
+            v.push_back(std::ldexp(static_cast<double>(random() >> (i % 2 ? 12 : 40)), -places));
+    for (int e = 60; e <= 64; ++e) v.insert(v.end(), {std::ldexp(1.0, e), -std::ldexp(1.5, e)});
+    // Any bit pattern, finite or not.
     for (int i = 0; i < 3000; ++i) {
         const std::uint64_t bits = random();
         double d;
