@@ -85,14 +85,56 @@ double snap_y(cairo_t* cr, double y) {
     return dy;
 }
 
+// A PDF holds a drawing used on many squares once, as a form each square draws. Cairo 1.16 names
+// a form in the resources of the page once per use, duplicate keys that PDF checkers report, so
+// there each use is a group of its own, whose resources name the form once.
+bool reuses_in_groups(cairo_t* cr) {
+    return cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
+}
+
+// Paints a recording made in the 72-unit square at the origin of user space.
+void paint_recording(cairo_t* cr, cairo_surface_t* recording) {
+    const bool group = reuses_in_groups(cr);
+    if (group) cairo_push_group(cr);
+    cairo_set_source_surface(cr, recording, 0, 0);
+    cairo_paint(cr);
+    if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
+}
+
+// The hatching of a dark square of VECTOR_SQUARE units, recorded once for the process. Not for
+// use from two threads at once.
+cairo_surface_t* hatching_recording() {
+    static cairo_surface_t* recording = [] {
+        const cairo_rectangle_t square{0, 0, VECTOR_SQUARE, VECTOR_SQUARE};
+        cairo_surface_t* s = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &square);
+        cairo_t* cr = cairo_create(s);
+        append_hatching(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        return s;
+    }();
+    return recording;
+}
+
+// How the stripes of a dark square are drawn: as paths, as a glyph of the figures' font, or
+// from the one recording (squares of VECTOR_SQUARE units, in black).
+enum class Hatching { PATHS, GLYPH, RECORDING };
+
 void fill_hatching(cairo_t* cr, double left, double top, double right, double bottom,
-                   bool as_glyph) {
+                   Hatching way) {
     cairo_save(cr);
     cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_clip(cr);
-    if (as_glyph) {
+    if (way == Hatching::GLYPH) {
         cairo_translate(cr, left, top);
         show_hatching_glyph(cr);
+    } else if (way == Hatching::RECORDING) {
+        cairo_translate(cr, left, top);
+        paint_recording(cr, hatching_recording());
     } else {
         append_hatching(cr, left, top, right, bottom);
         cairo_fill(cr);
@@ -101,7 +143,7 @@ void fill_hatching(cairo_t* cr, double left, double top, double right, double bo
 }
 
 void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
-                  bool hatching_as_glyphs) {
+                  Hatching hatching) {
     const double w = l.x_edges[8] - l.x_edges[0], h = l.y_edges[8] - l.y_edges[0];
     // The whole board in the light colour first, then the dark squares over it: every edge is
     // dark over light, so no background shows through between squares.
@@ -121,7 +163,7 @@ void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const Vector
             if (style == VectorStyle::COLOUR)
                 cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
             else
-                fill_hatching(cr, x0, y0, x1, y1, hatching_as_glyphs);
+                fill_hatching(cr, x0, y0, x1, y1, hatching);
         }
     if (style == VectorStyle::COLOUR) cairo_fill(cr);
 }
@@ -140,7 +182,7 @@ void draw_frame(cairo_t* cr, const VectorLayout& l, double outer_left, double ou
 
 // Highlights lie on the squares, under the frame and the pieces, each inside its own square.
 void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
-                     bool hatching_as_glyphs) {
+                     Hatching hatching) {
     for (const Highlight& h : d.highlights) {
         if (!is_square(h.square) || h.colour == MarkColour::DEFAULT) continue;
         const int c = view_column(file_of(h.square), d.flipped);
@@ -161,7 +203,7 @@ void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const Vec
             cairo_fill(cr);
             // The grey lies under the stripes: a dark square stays hatched.
             cairo_set_source_rgb(cr, 0, 0, 0);
-            if (!is_light(c, r)) fill_hatching(cr, x0, y0, x1, y1, hatching_as_glyphs);
+            if (!is_light(c, r)) fill_hatching(cr, x0, y0, x1, y1, hatching);
         } else {
             const double in = HIGHLIGHT_FRAME / 2;
             const double left = x0 + in, top = y0 + in, right = x1 - in, bottom = y1 - in;
@@ -200,10 +242,6 @@ void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const Vec
 void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
                  bool figures_as_glyphs) {
     const bool halo = style == VectorStyle::PRINT;
-    // Cairo 1.16 lists a reused figure in a PDF page's resources once per use, which PDF
-    // checkers report as duplicate keys; a PDF gets each figure drawn in place instead, or as
-    // the glyphs of a font, which the PDF holds once.
-    const bool reuse = cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_PDF;
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             const int kind = kind_at_view(d, c, r);
@@ -215,14 +253,10 @@ void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
                         (l.y_edges[8 - r] - y0) / VECTOR_SQUARE);
             cairo_rectangle(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
             cairo_clip(cr);
-            if (figures_as_glyphs) {
+            if (figures_as_glyphs)
                 show_piece_glyphs(cr, kind, halo);
-            } else if (reuse) {
-                cairo_set_source_surface(cr, piece_recording(kind, halo), 0, 0);
-                cairo_paint(cr);
-            } else {
-                draw_piece_figure(cr, kind, halo ? PIECE_HALO : 0);
-            }
+            else
+                paint_recording(cr, piece_recording(kind, halo));
             cairo_restore(cr);
         }
 }
@@ -498,9 +532,14 @@ void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, doubl
     cairo_rectangle(cr, 0, 0, l.side, l.side);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
-    // Glyphs need squares of the glyph's size, which snapping would change.
-    draw_squares(cr, d, style, l, figures_as_glyphs && !snap_to_pixels);
-    draw_highlights(cr, d, style, l, figures_as_glyphs && !snap_to_pixels);
+    // Glyphs and the recording need squares of their size, which snapping would change; a
+    // recording pays where the target holds it once (a PDF).
+    const Hatching hatching = snap_to_pixels         ? Hatching::PATHS
+                              : figures_as_glyphs    ? Hatching::GLYPH
+                              : reuses_in_groups(cr) ? Hatching::RECORDING
+                                                     : Hatching::PATHS;
+    draw_squares(cr, d, style, l, hatching);
+    draw_highlights(cr, d, style, l, hatching);
     draw_frame(cr, l, outer_left, outer_top, outer_right, outer_bottom);
     draw_pieces(cr, d, style, l, figures_as_glyphs);
     draw_arrows(cr, d, style, l);
