@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <sstream>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,24 +61,65 @@ bool is_symbol_char(int c) {
     return has_class(c, CLASS_SYMBOL);
 }
 
-// The first mark in bytes [from, to), or to; sixteen bytes at a time where SSE2 is there.
-std::size_t find_mark(const unsigned char* bytes, std::size_t from, std::size_t to) {
+// Finds the marks of a stretch of bytes, sixteen at a time where SSE2 is there; the marks of
+// the last sixteen bytes looked at are kept, so finding the next costs no new look.
+class MarkFinder {
+  public:
+    MarkFinder(const unsigned char* bytes, std::size_t end) : bytes_(bytes), end_(end) {}
+    // The first mark at or after `from`, or the end.
+    std::size_t next(std::size_t from) {
 #if defined(__SSE2__)
-    __m128i marks[sizeof MARKS - 1];
-    for (std::size_t i = 0; i + 1 < sizeof MARKS; ++i) marks[i] = _mm_set1_epi8(MARKS[i]);
-    for (; from + 16 <= to; from += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-        __m128i hits = _mm_cmpeq_epi8(v, marks[0]);
-        for (std::size_t i = 1; i + 1 < sizeof MARKS; ++i)
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, marks[i]));
-        if (const int mask = _mm_movemask_epi8(hits)) return from + __builtin_ctz(mask);
+        while (from + 16 <= end_) {
+            if (from < block_ || from >= block_ + 16) {
+                block_ = from;
+                bits_ = marks_of(bytes_ + from);
+            }
+            if (const unsigned rest = bits_ >> (from - block_)) return from + __builtin_ctz(rest);
+            from = block_ + 16;
+        }
+#endif
+        while (from < end_ && !(char_classes.of[bytes_[from]] & CLASS_MARK)) ++from;
+        return from;
+    }
+
+  private:
+#if defined(__SSE2__)
+    static unsigned marks_of(const unsigned char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        auto is = [v](std::size_t i) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(MARKS[i])); };
+        static_assert(sizeof MARKS == 9, "eight marks");
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(is(0), is(1)), _mm_or_si128(is(2), is(3))),
+                         _mm_or_si128(_mm_or_si128(is(4), is(5)), _mm_or_si128(is(6), is(7))));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
     }
 #endif
-    while (from < to && !(char_classes.of[bytes[from]] & CLASS_MARK)) ++from;
-    return from;
+    const unsigned char* bytes_;
+    std::size_t end_;
+    std::size_t block_ = static_cast<std::size_t>(-1) / 2; // none yet
+    unsigned bits_ = 0;
+};
+
+std::size_t find_mark(const unsigned char* bytes, std::size_t from, std::size_t to) {
+    return MarkFinder(bytes, to).next(from);
 }
 
-bool is_result(const std::string& s) {
+// The first byte of [p, end) that is one of the three, or end.
+const char* find_any_of(const char* p, const char* end, char a, char b, char c) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        if (const int mask = _mm_movemask_epi8(hits)) return p + __builtin_ctz(mask);
+    }
+#endif
+    while (p < end && *p != a && *p != b && *p != c) ++p;
+    return p;
+}
+
+bool is_result(std::string_view s) {
     return s == "1-0" || s == "0-1" || s == "1/2-1/2";
 }
 
@@ -85,6 +127,11 @@ bool all_digits(const std::string& s) {
     for (char c : s)
         if (!has_class(static_cast<unsigned char>(c), CLASS_DIGIT)) return false;
     return true;
+}
+
+// As ==, the first bytes compared before the call.
+bool same_text(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a.compare(b) == 0));
 }
 
 bool is_square(const char* s) {
@@ -187,8 +234,6 @@ void PgnReader::skip_line() {
     }
 }
 
-// After the "[": the name, the quoted value (with \" and \\ escapes), up to the "]". A tag
-// that never closes ends with its line.
 template <typename More>
 void PgnReader::pass_while(More more, std::string& kept, std::size_t limit) {
     while (peek() >= 0) {
@@ -203,8 +248,58 @@ void PgnReader::pass_while(More more, std::string& kept, std::size_t limit) {
     }
 }
 
-void PgnReader::read_tag(std::string& name, std::string& value) {
+// The whole tag read from the buffer, as the byte-wise reading below reads it, when its line
+// ends there and its value holds no escape; false, with nothing read, when not.
+bool PgnReader::read_tag_in_buffer(std::string_view& name, std::string_view& value) {
+    const char* p = buffer_.data() + pos_;
+    const char* const end = buffer_.data() + end_;
+    auto blanks = [&] {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    };
+    auto kept = [](const char* from, const char* to, std::size_t limit) {
+        return std::string_view(from, std::min(static_cast<std::size_t>(to - from), limit));
+    };
+    blanks();
+    const char* from = p;
+    while (p < end && is_symbol_char(static_cast<unsigned char>(*p))) ++p;
+    const std::string_view read_name = kept(from, p, MAX_TAG_NAME);
+    blanks();
+    std::string_view read_value;
+    if (p < end && *p == '"') {
+        from = ++p;
+        p = find_any_of(p, end, '"', '\n', '\\');
+        if (p == end || *p == '\\') return false;
+        read_value = kept(from, p, MAX_TAG_VALUE);
+        if (*p++ == '\n') {
+            name = read_name;
+            value = read_value;
+            pos_ = static_cast<std::size_t>(p - buffer_.data());
+            line_start_ = true;
+            return true;
+        }
+    }
+    while (p < end && *p != ']' && *p != '\n') ++p;
+    if (p == end) return false;
+    if (*p == ']') ++p;
+    name = read_name;
+    value = read_value;
+    pos_ = static_cast<std::size_t>(p - buffer_.data());
+    line_start_ = false; // the last byte read is the "[" or one of the tag's, never a line end
+    return true;
+}
+
+// After the "[": the name, the quoted value (with \" and \\ escapes), up to the "]". A tag
+// that never closes ends with its line. The name and value are views into the buffer or into
+// tag_name_ and tag_value_, until the next read.
+void PgnReader::read_tag(std::string_view& name_read, std::string_view& value_read) {
+    if (read_tag_in_buffer(name_read, value_read)) return;
+    std::string& name = tag_name_;
+    std::string& value = tag_value_;
+    name.clear();
+    value.clear();
+    name_read = value_read = {};
     int c;
+    bool line_ended = false; // in the value
     while ((c = peek()) == ' ' || c == '\t') get();
     pass_while(is_symbol_char, name, MAX_TAG_NAME);
     while ((c = peek()) == ' ' || c == '\t') get();
@@ -215,11 +310,15 @@ void PgnReader::read_tag(std::string& name, std::string& value) {
             pass_while(plain, value, MAX_TAG_VALUE);
             c = get();
             if (c < 0 || c == '"') break;
-            if (c == '\n') return;
+            line_ended = c == '\n';
+            if (line_ended) break;
             if (peek() == '"' || peek() == '\\') c = get(); // c was the backslash
             if (value.size() < MAX_TAG_VALUE) value += static_cast<char>(c);
         }
     }
+    name_read = name;
+    value_read = value;
+    if (line_ended) return;
     std::string none;
     pass_while([](int b) { return b != ']' && b != '\n'; }, none, 0);
     if (peek() == ']') get();
@@ -358,11 +457,14 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         passing = !with_moves;
     };
     clear_header();
-    auto add_tag = [&](const std::string& name, const std::string& value) {
+    auto find_tag = [&](std::string_view name) {
+        return std::find_if(game.tags.begin(), game.tags.end(),
+                            [&](const auto& t) { return same_text(t.first, name); });
+    };
+    // `same` is the game's tag of that name, or the end.
+    auto add_found_tag = [&](auto same, std::string_view name, std::string_view value) {
         seen = true;
         newlines_since_tag = 0;
-        auto same = std::find_if(game.tags.begin(), game.tags.end(),
-                                 [&](const auto& t) { return t.first == name; });
         if (same != game.tags.end())
             same->second = value;
         else if (game.tags.size() < MAX_TAGS)
@@ -372,13 +474,16 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         game.start = position = chess::start_position();
         game.error.clear();
         passing = !with_moves;
-        const PositionReading reading = read_position_fen(value);
+        const PositionReading reading = read_position_fen(std::string(value));
         if (reading.ok) {
             game.start = position = reading.position;
         } else {
             game.error = "game " + std::to_string(game.number) + ": the FEN tag: " + reading.error;
             passing = true;
         }
+    };
+    auto add_tag = [&](std::string_view name, std::string_view value) {
+        add_found_tag(find_tag(name), name, value);
     };
     if (!ready_.empty()) {
         for (const auto& tag : ready_.front()) add_tag(tag.first, tag.second);
@@ -388,8 +493,11 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     // Every tag of the header as it came, repeats too: a header that a repeated tag only
     // seemed to end is one game's when movetext follows it, its later values winning. Without
     // movetext (the file ends, or a blank line and a tag come next) it was a run of games of
-    // tags alone, each repeated tag starting the next.
+    // tags alone, each repeated tag starting the next. Until a tag repeats or one is dropped
+    // (more than a game keeps), the run is the game's tags, and only counted.
     std::vector<std::pair<std::string, std::string>> run;
+    std::size_t run_size = 0;
+    bool run_held = false;
     bool repeats = false;
     auto split_run = [&] {
         if (!repeats) return;
@@ -410,7 +518,7 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     if (pending_tag_) {
         pending_tag_ = false;
         add_tag(pending_name_, pending_value_);
-        run.emplace_back(pending_name_, pending_value_);
+        run_size = 1;
     }
     std::string symbol;
     bool after_en_passant = false;
@@ -418,7 +526,10 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
     for (int c = peek(); c >= 0; c = peek()) {
         // Passing over moves, only the marks and results count.
         if (in_moves && passing) {
-            pass_plain_movetext();
+            if (keeping_)
+                pass_plain_movetext();
+            else
+                pass_movetext(depth);
             if ((c = peek()) < 0) break;
         }
         if (c == '%' && line_start_) {
@@ -428,14 +539,14 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
         if (c == '[') {
             if (in_moves) break; // the next game's tags
             get();
-            std::string name, value;
+            std::string_view name, value;
             read_tag(name, value);
             if (name.empty()) continue;
             // A tag repeated in one header is that game's, the later value winning; after a
             // blank line it starts the next game, the one before having had no movetext.
-            bool repeated = false;
-            for (const auto& t : game.tags) repeated |= t.first == name;
-            if ((repeated && newlines_since_tag >= 2) || run.size() >= MAX_HEADER_RUN) {
+            const auto same = find_tag(name);
+            const bool repeated = same != game.tags.end();
+            if ((repeated && newlines_since_tag >= 2) || run_size >= MAX_HEADER_RUN) {
                 split_run();
                 pending_tag_ = true;
                 pending_name_ = name;
@@ -443,8 +554,13 @@ bool PgnReader::next(PgnGame& game, bool with_moves) {
                 return true;
             }
             repeats |= repeated;
-            add_tag(name, value);
-            run.emplace_back(name, value);
+            if (!run_held && (repeated || game.tags.size() >= MAX_TAGS)) {
+                run.assign(game.tags.begin(), game.tags.end());
+                run_held = true;
+            }
+            if (run_held) run.emplace_back(name, value);
+            ++run_size;
+            add_found_tag(same, name, value);
             continue;
         }
         get();
@@ -576,6 +692,69 @@ void PgnReader::pass_plain_movetext() {
         if (stop > pos_) {
             line_start_ = bytes[stop - 1] == '\n';
             pos_ = stop;
+        }
+        if (pos_ < end_) return;
+    }
+}
+
+void PgnReader::pass_to_in_buffer(std::size_t to) {
+    if (to <= pos_) return;
+    line_start_ = buffer_[to - 1] == '\n';
+    pos_ = to;
+}
+
+// Passes over movetext whose moves are not wanted, in the buffer, up to what may end the game: a
+// "[", a "*" or a result in the main line. Comments, "%" lines, brackets of variations and
+// symbols that are no results are passed here; a piece that runs on into the next buffer is left
+// at its start for next() to read, as it reads it.
+void PgnReader::pass_movetext(int& depth) {
+    while (peek() >= 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
+        std::size_t at = pos_; // where next() would read its next piece
+        MarkFinder marks(bytes, end_);
+        while (true) {
+            const std::size_t mark = marks.next(at);
+            if (mark == end_) {
+                std::size_t stop = end_;
+                while (stop > at && is_symbol_char(bytes[stop - 1])) --stop;
+                pass_to_in_buffer(stop);
+                break;
+            }
+            const unsigned char c = bytes[mark];
+            if (c == '(' || c == ')') {
+                depth += c == '(' ? 1 : depth > 0 ? -1 : 0;
+                at = mark + 1;
+                continue;
+            }
+            if (c == '[' || (c == '*' && depth == 0)) return pass_to_in_buffer(mark);
+            if (c == '*') {
+                at = mark + 1;
+                continue;
+            }
+            const bool line_start = mark > pos_ ? bytes[mark - 1] == '\n' : line_start_;
+            if (c == '{' || c == ';' || (c == '%' && line_start)) {
+                const void* hit =
+                    std::memchr(bytes + mark + 1, c == '{' ? '}' : '\n', end_ - mark - 1);
+                if (!hit) return pass_to_in_buffer(mark);
+                at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes) + 1;
+                continue;
+            }
+            if (c == '%') {
+                at = mark + 1;
+                continue;
+            }
+            // A "-": the symbol around it starts at the first letter or digit of its run, the
+            // signs before that each passed alone.
+            std::size_t first = mark;
+            while (first > at && is_symbol_char(bytes[first - 1])) --first;
+            std::size_t last = mark + 1;
+            while (last < end_ && is_symbol_char(bytes[last])) ++last;
+            if (last == end_) return pass_to_in_buffer(first);
+            while (first < last && !has_class(bytes[first], CLASS_ALNUM)) ++first;
+            if (depth == 0 && first < last &&
+                is_result({reinterpret_cast<const char*>(bytes) + first, last - first}))
+                return pass_to_in_buffer(first);
+            at = last;
         }
         if (pos_ < end_) return;
     }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,10 +97,14 @@ class PgnReader {
     // Passes over everything up to and including the next `end` character.
     void pass_to(char end);
     void pass_plain_movetext();
+    void pass_movetext(int& depth);
+    // Moves to `to` in the buffer, if it is ahead.
+    void pass_to_in_buffer(std::size_t to);
     // Passes the bytes for which more(c) holds, keeping the first of them in `kept` up to `limit`
     // bytes: the buffer is scanned in place, not a byte at a time through get().
     template <typename More> void pass_while(More more, std::string& kept, std::size_t limit);
-    void read_tag(std::string& name, std::string& value);
+    void read_tag(std::string_view& name, std::string_view& value);
+    bool read_tag_in_buffer(std::string_view& name, std::string_view& value);
     void read_comment(int end, PgnGame& game, int depth, std::string* text);
     void read_symbol(std::string& symbol);
     bool note_comment_command(const std::string& command, PgnGame& game);
@@ -119,6 +124,7 @@ class PgnReader {
     // A tag read ahead that belongs to the next game.
     bool pending_tag_ = false;
     std::string pending_name_, pending_value_;
+    std::string tag_name_, tag_value_; // a tag put together byte by byte
 };
 
 // The position as a diagram shows it: the en passant square kept only when a pawn can take

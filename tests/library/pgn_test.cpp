@@ -210,6 +210,56 @@ TEST(Pgn, ReadsTagsWhereverTheReadersBufferEnds) {
     }
 }
 
+// Where games end, what their results are and which games follow, for the pieces of movetext
+// that decide it, each placed at every offset across the end of the reader's 64 KB buffer: the
+// games listed without their moves and each game read after passing over those before it are
+// those that reading every move and keeping the movetext finds.
+TEST(Pgn, GamesEndWhereReadingInFullEndsThemWhereverTheBufferEnds) {
+    const std::string pieces[] = {
+        "1-0",
+        "1/2-1/2",
+        "+0-1",
+        "a+1-0 0-1x -1-0",
+        "--1-0",
+        "(2. Nf3 1-0 * (2. d4 0-1)) ",
+        "{ 1-0 [Event \"x\"] } ",
+        "; 1-0 [Event \"x\"]\n",
+        "\n% 1-0\n%",
+        "\n[Event \"c\"]\n",
+        "2. O-O-O *",
+        "\xEF\xBB\xBF 2. Nf3 1/2-1/2",
+    };
+    for (const std::string& piece : pieces) {
+        for (std::size_t back = 0; back <= piece.size() + 1; ++back) {
+            SCOPED_TRACE(testing::Message() << piece << ", " << back << " bytes before the end");
+            const std::string head = "[Event \"a\"]\n\n1. e4 {";
+            const std::string text = head + std::string(65536 - back - head.size() - 5, 'c') +
+                                     "} e5 " + piece + " *\n[Event \"b\"]\n1. d4 *\n";
+            std::istringstream in(text), listed_in(text);
+            PgnReader full(in), listing(listed_in);
+            full.keep_movetext(true);
+            PgnGame want, listed;
+            int number = 0;
+            while (full.next(want)) {
+                ++number;
+                ASSERT_TRUE(listing.next(listed, false));
+                std::istringstream alone_in(text);
+                PgnGame alone;
+                ASSERT_TRUE(read_pgn_game(alone_in, number, alone));
+                for (const PgnGame* got : {&listed, &alone}) {
+                    EXPECT_EQ(got->number, number);
+                    EXPECT_EQ(got->tags, want.tags);
+                    EXPECT_EQ(got->result, want.result);
+                }
+                EXPECT_EQ(alone.error, want.error);
+                EXPECT_EQ(alone.moves, want.moves);
+            }
+            EXPECT_GE(number, 2);
+            EXPECT_FALSE(listing.next(listed, false));
+        }
+    }
+}
+
 TEST(Pgn, HostileFilesReadInBoundedMemory) {
     // 10 MB comment, 10,000-deep variations, a 10 MB tag line without end, a 10 MB symbol.
     const std::string ten_mb(10 << 20, 'x');
