@@ -271,13 +271,23 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+long core_count() {
+    cpu_set_t set;
+    const long cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                   : sysconf(_SC_NPROCESSORS_ONLN);
+    return cores < 1 ? 1 : cores;
+}
+
+// The threads that read a game file: as many as the workers asked, within the cores.
+int reader_count(const BatchSettings& settings) {
+    const long cores = core_count();
+    return static_cast<int>(settings.jobs > 0 ? std::min<long>(settings.jobs, cores) : cores);
+}
+
 // The workers of a run: as asked, or one per core; no more than the cores, which more would only
 // share, and no more than the memory holds when each draws a large picture.
 int worker_count(const BatchSettings& settings) {
-    cpu_set_t set;
-    long cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
-                                                             : sysconf(_SC_NPROCESSORS_ONLN);
-    if (cores < 1) cores = 1;
+    const long cores = core_count();
     long jobs = settings.jobs > 0 ? settings.jobs : cores;
     if (jobs > cores) {
         std::fprintf(stderr, "%s: note: -j %ld: %ld workers, one per core\n", PROGRAM, jobs, cores);
@@ -519,7 +529,7 @@ struct FolderClaims {
 // cannot be read at all.
 bool read_input(const BatchSettings& settings, BatchInput& input) {
     // Worded as for every other input of the renderer: "cannot read PATH: why".
-    input = read_batch_input(settings.input, settings.choice);
+    input = read_batch_input(settings.input, settings.choice, reader_count(settings));
     if (!input.opened) {
         std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGRAM, settings.input.c_str(),
                      input.problem.c_str());

@@ -48,10 +48,16 @@ struct BatchInput {
     bool is_pgn = false;
     std::vector<BatchPosition> positions;
     std::vector<BatchInputError> errors;
+    std::size_t parts = 0; // the parts a game file was read in at once; 0: in one piece
 };
 
+// The least of a game file's bytes worth a reader of its own.
+constexpr std::size_t PART_BYTES = 64 * 1024;
+
 // A PGN file by its extension ".pgn" or a first line starting with '['; any other file is a
-// list of positions.
-BatchInput read_batch_input(const std::string& path, const GameChoice& choice);
+// list of positions. A large game file is read in parts on up to `readers` threads at once, each
+// part from a header's start on; the positions, errors and their order are those of one reading.
+BatchInput read_batch_input(const std::string& path, const GameChoice& choice, int readers = 1,
+                            std::size_t part_bytes = PART_BYTES);
 // The same from the text of a list or a game file.
 BatchInput read_batch_text(const std::string& text, bool is_pgn, const GameChoice& choice);

@@ -216,6 +216,7 @@ int PgnReader::refill() {
     in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     end_ = static_cast<std::size_t>(in_.gcount());
     pos_ = 0;
+    taken_ += end_;
     if (end_ == 0) return -1;
     return static_cast<unsigned char>(buffer_[pos_]);
 }

@@ -81,6 +81,12 @@ class PgnReader {
     bool next(PgnGame& game, bool with_moves = true);
     // Whether next() also keeps each game's movetext, comments and variations included.
     void keep_movetext(bool keep) { keep_movetext_ = keep; }
+    // The bytes of the stream read so far: those taken from it less those still in the buffer.
+    std::uint64_t offset() const { return taken_ - (end_ - pos_); }
+    // Whether nothing of the games to come has been read yet (no tag read ahead, no games of
+    // tags alone waiting), so that a new reader started at offset() at a line's start reads the
+    // games this one would.
+    bool holds_nothing_ahead() const { return !pending_tag_ && ready_.empty(); }
 
     // Far more than any game played; a longer main line is an error, not a memory hog.
     static constexpr int MAX_PLIES = 100000;
@@ -114,6 +120,7 @@ class PgnReader {
     std::istream& in_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0, end_ = 0;
+    std::uint64_t taken_ = 0; // bytes taken from the stream into the buffer
     bool line_start_ = true;
     int games_ = 0;
     // Games of tags alone, read ahead with a header they seemed part of.

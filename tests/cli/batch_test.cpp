@@ -192,6 +192,36 @@ TEST_F(Batch, AnyNumberOfJobsGivesTheSameFiles) {
               3u);
 }
 
+// A game file large enough to be read in parts: the files and every message as from -j 1.
+TEST_F(Batch, GameFileReadInPartsGivesTheFilesAndMessagesOfOneReading) {
+    // Each block: the three games (two positions, a broken game, one position) and a bad FEN.
+    std::string games;
+    std::size_t blocks = 0;
+    for (; games.size() < 400 * 1024; ++blocks)
+        games += std::string(GAMES) + "\n[Event \"" + std::to_string(blocks) +
+                 "\"]\n[FEN \"8/8/8/8/8/8/8/9 w - - 0 1\"]\n\n1. e4 *\n\n";
+    test::write_file(in_work("many.pgn"), games);
+    std::string messages[2];
+    for (const char* jobs : {"1", "8"}) {
+        const Outcome run = render({"--batch", "many.pgn", "--formats", "zar", "--out-dir",
+                                    std::string("j") + jobs, "--name", "%g-%w-%p", "-j", jobs});
+        EXPECT_EQ(run.status, 1);
+        // All but the time the summary gives.
+        messages[jobs[0] == '8'] = run.err.substr(0, run.err.rfind("; in "));
+    }
+    EXPECT_EQ(messages[0], messages[1]);
+    EXPECT_NE(
+        messages[0].find("many.pgn: game 2, move 2. Ke3: not a legal move in this position\n"),
+        std::string::npos);
+    // The last game's error, numbered as in the whole file.
+    EXPECT_NE(messages[0].find("many.pgn: game " + std::to_string(4 * blocks) + ": the FEN tag: "),
+              std::string::npos)
+        << messages[0].substr(messages[0].size() - 300);
+    const auto one = tree(in_work("j1")), eight = tree(in_work("j8"));
+    EXPECT_EQ(one.size(), 3 * blocks);
+    EXPECT_TRUE(one == eight);
+}
+
 TEST_F(Batch, InterruptedRunResumedWithKeepEndsWithEveryFileWhole) {
     std::string list;
     for (int n = 0; n < 3000; ++n)
