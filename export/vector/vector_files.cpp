@@ -99,23 +99,39 @@ std::string pdf_bytes(const Diagram& d, VectorStyle style, int side_points) {
 
 namespace {
 
-// Deflate levels measured on the typical diagram with eight arrows at 200, 800 and 2000 pixels,
-// rows unfiltered, against libpng's defaults (adaptive filters, level 6) in RGBA: the fastest
-// settings whose files are nowhere larger. Indexed pictures at level 3 are 40-50 % smaller and
-// about twice as fast to encode. RGBA ones take level 7 with matches searched up to deflate's
-// longest, 258 bytes: a flat run of colour is one long match, and at 2000 pixels level 7 alone
-// was slightly larger than libpng's defaults; this is 7-18 % smaller at the same speed.
+// Deflate settings measured on the typical diagram with eight arrows and on the empty board, at
+// 200, 800 and 2000 pixels, against libpng's defaults (adaptive filters, level 6) in RGBA: the
+// fastest whose files are nowhere larger. Indexed pictures at level 3 are 40-50 % smaller and
+// about twice as fast to encode; a picture of a few flat colours (the empty board) needs level 7
+// to stay smaller, and costs little at it. RGBA ones take level 7 with matches searched up to
+// deflate's longest, 258 bytes: a flat run of colour is one long match, and at 2000 pixels level
+// 7 alone was slightly larger than libpng's defaults; this is 7-18 % smaller at the same speed.
 constexpr int INDEXED_LEVEL = 3;
+constexpr std::size_t FEW_COLOURS = 16;
+constexpr int FEW_COLOURS_LEVEL = 7;
 constexpr int RGBA_LEVEL = 7;
 constexpr int RGBA_GOOD = 8, RGBA_LAZY = 32, RGBA_NICE = 258, RGBA_CHAIN = 256;
 
-// The rows are deflated in strips of about this many bytes, each on whichever thread is free;
-// a strip starts from the 32 KB before it as its dictionary, so the file is within 0.3 % of one
-// stream's. The strips depend on the picture alone, so every run gives the same bytes however
-// many threads it had.
-constexpr std::size_t STRIP_BYTES = 256 * 1024;
+// The rows are deflated in 16 strips (from 64 KB to 4 MB each), each on whichever thread is
+// free; a strip starts from the 32 KB before it as its dictionary, so the file is within 0.5 %
+// of one stream's. The strips depend on the picture alone, so every run gives the same bytes
+// however many threads it had.
+constexpr int STRIPS = 16;
+constexpr std::size_t LEAST_STRIP_BYTES = 64 * 1024, MOST_STRIP_BYTES = 4 * 1024 * 1024;
 constexpr std::size_t DEFLATE_WINDOW = 32 * 1024;
 constexpr unsigned MAX_THREADS = 8;
+
+// PNG's filter types, the byte before each row.
+constexpr unsigned char FILTER_NONE = 0, FILTER_UP = 2;
+
+// The rows of a picture and how to deflate them.
+struct PngRows {
+    int height;
+    std::size_t row_bytes;
+    std::function<void(int, unsigned char*)> row; // writes row y
+    int level;
+    bool long_matches;
+};
 
 struct DeflatedStrip {
     std::string bytes;
@@ -124,22 +140,31 @@ struct DeflatedStrip {
     bool ok = false;
 };
 
-// Strip s of the rows (a zero byte, the filter "none", before each row): the first strip opens
-// the zlib stream, the last one closes it; the ones between end on a byte boundary, so their
-// bytes follow one another.
-void deflate_strip(int s, int strips, int rows_per_strip, int height, std::size_t row_bytes,
-                   const std::function<void(int, unsigned char*)>& row, bool rgba,
+// Strip s of the rows, each after its filter byte: unfiltered, or "up" when the row is the one
+// above again (a row of zeros, which deflates to almost nothing at any level). The first strip
+// opens the zlib stream, the last one closes it; the ones between end on a byte boundary, so
+// their bytes follow one another.
+void deflate_strip(const PngRows& rows, int s, int strips, int rows_per_strip,
                    std::vector<unsigned char>& buffer, DeflatedStrip& out) {
-    const std::size_t line = row_bytes + 1;
+    const std::size_t line = rows.row_bytes + 1;
     const int dictionary_rows = static_cast<int>((DEFLATE_WINDOW + line - 1) / line);
     const int first = s * rows_per_strip;
-    const int end = std::min(height, first + rows_per_strip);
+    const int end = std::min(rows.height, first + rows_per_strip);
     const int from = std::max(0, first - dictionary_rows);
     buffer.resize(static_cast<std::size_t>(end - from) * line);
+    std::vector<unsigned char> above(rows.row_bytes), here(rows.row_bytes);
+    if (from > 0) rows.row(from - 1, above.data());
     for (int y = from; y < end; ++y) {
         unsigned char* at = buffer.data() + static_cast<std::size_t>(y - from) * line;
-        at[0] = 0;
-        row(y, at + 1);
+        rows.row(y, here.data());
+        if (y > 0 && here == above) {
+            at[0] = FILTER_UP;
+            std::fill_n(at + 1, rows.row_bytes, 0);
+        } else {
+            at[0] = FILTER_NONE;
+            std::copy(here.begin(), here.end(), at + 1);
+        }
+        above.swap(here);
     }
     const std::size_t before = static_cast<std::size_t>(first - from) * line;
     const unsigned char* in = buffer.data() + before;
@@ -147,10 +172,10 @@ void deflate_strip(int s, int strips, int rows_per_strip, int height, std::size_
     out.adler = adler32_z(adler32(0, nullptr, 0), in, out.length);
     z_stream z{};
     // The first strip carries the zlib header; the others are raw deflate.
-    if (deflateInit2(&z, rgba ? RGBA_LEVEL : INDEXED_LEVEL, Z_DEFLATED, s == 0 ? 15 : -15, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, rows.level, Z_DEFLATED, s == 0 ? 15 : -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return;
-    bool ok = !rgba || deflateTune(&z, RGBA_GOOD, RGBA_LAZY, RGBA_NICE, RGBA_CHAIN) == Z_OK;
+    bool ok =
+        !rows.long_matches || deflateTune(&z, RGBA_GOOD, RGBA_LAZY, RGBA_NICE, RGBA_CHAIN) == Z_OK;
     if (ok && before > 0) {
         const std::size_t n = std::min(before, DEFLATE_WINDOW);
         ok = deflateSetDictionary(&z, in - n, static_cast<uInt>(n)) == Z_OK;
@@ -170,19 +195,19 @@ void deflate_strip(int s, int strips, int rows_per_strip, int height, std::size_
     out.ok = ok;
 }
 
-// The image data of a PNG: one zlib stream of the unfiltered rows, row(y, out) writing row y's
-// row_bytes. Empty when zlib fails.
-std::string deflate_rows(int height, std::size_t row_bytes,
-                         const std::function<void(int, unsigned char*)>& row, bool rgba) {
-    const std::size_t line = row_bytes + 1;
-    const int rows_per_strip = static_cast<int>(std::max<std::size_t>(1, STRIP_BYTES / line));
-    const int strips = (height + rows_per_strip - 1) / rows_per_strip;
+// The image data of a PNG: one zlib stream of the filtered rows. Empty when zlib fails.
+std::string deflate_rows(const PngRows& rows) {
+    const std::size_t line = rows.row_bytes + 1;
+    const std::size_t total = line * static_cast<std::size_t>(rows.height);
+    const std::size_t strip_bytes = std::clamp(total / STRIPS, LEAST_STRIP_BYTES, MOST_STRIP_BYTES);
+    const int rows_per_strip = static_cast<int>(std::max<std::size_t>(1, strip_bytes / line));
+    const int strips = (rows.height + rows_per_strip - 1) / rows_per_strip;
     std::vector<DeflatedStrip> deflated(static_cast<std::size_t>(strips));
     std::atomic<int> next{0};
     auto work = [&] {
         std::vector<unsigned char> buffer;
         for (int s; (s = next++) < strips;)
-            deflate_strip(s, strips, rows_per_strip, height, row_bytes, row, rgba, buffer,
+            deflate_strip(rows, s, strips, rows_per_strip, buffer,
                           deflated[static_cast<std::size_t>(s)]);
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -321,18 +346,21 @@ std::string encode_png(cairo_surface_t* image, std::uint32_t pixels_per_metre) {
     }();
     // RGBA rows are made from the picture strip by strip, so a picture of the largest side
     // stays in memory only once.
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * (indexed ? 1 : 4);
-    const std::string pixels = deflate_rows(
-        height, row_bytes,
-        [&](int y, unsigned char* out) {
-            if (indexed)
-                std::copy_n(palette.indices.data() + static_cast<std::size_t>(y) * width, width,
-                            out);
-            else
-                unpremultiply_row(reinterpret_cast<const std::uint32_t*>(data + y * stride), width,
-                                  out);
-        },
-        !indexed);
+    PngRows rows{height, static_cast<std::size_t>(width) * (indexed ? 1 : 4), nullptr, RGBA_LEVEL,
+                 !indexed};
+    if (indexed) {
+        rows.level = palette.colours.size() <= FEW_COLOURS ? FEW_COLOURS_LEVEL : INDEXED_LEVEL;
+        rows.row = [&](int y, unsigned char* out) {
+            std::copy_n(palette.indices.data() + static_cast<std::size_t>(y) * width, width, out);
+        };
+    } else {
+        rows.row = [&](int y, unsigned char* out) {
+            unpremultiply_row(
+                reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride),
+                width, out);
+        };
+    }
+    const std::string pixels = deflate_rows(rows);
     if (pixels.empty()) return {};
     return write_png(width, height, indexed, colours, alphas, alpha_count, pixels_per_metre,
                      pixels);

@@ -48,20 +48,27 @@ TEST_F(VectorFiles, PngIsAnRgbaPictureOfTheAskedSide) {
 // A picture of at most 256 colours is stored as indices into them, any other as RGBA; either way
 // a reader gets back every pixel as drawn, and pngcheck finds the file sound (chunk checksums,
 // the deflated data and its checksum), from the small ones deflated as one strip to those of
-// many strips.
+// many strips, and the empty board of a few flat colours, its rows mostly the row above again.
 TEST_F(VectorFiles, PngKeepsEveryPixelInIndexedOrRgbaColour) {
+    const Diagram empty = vt::empty_diagram();
     struct Case {
+        const Diagram* diagram;
         VectorStyle style;
         int side;
     };
-    for (const Case& c : {Case{VectorStyle::PRINT, 320}, Case{VectorStyle::PRINT, 2000},
-                          Case{VectorStyle::COLOUR, 320}, Case{VectorStyle::COLOUR, 800},
-                          Case{VectorStyle::PRINT, 17}, Case{VectorStyle::COLOUR, 17}}) {
+    const Case cases[] = {
+        {&d, VectorStyle::PRINT, 320},      {&d, VectorStyle::PRINT, 2000},
+        {&d, VectorStyle::COLOUR, 320},     {&d, VectorStyle::COLOUR, 800},
+        {&d, VectorStyle::PRINT, 17},       {&d, VectorStyle::COLOUR, 17},
+        {&empty, VectorStyle::COLOUR, 800}, {&empty, VectorStyle::PRINT, 333},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << "print " << (c.style == VectorStyle::PRINT) << ", " << c.side << " px");
+                     << (c.diagram == &empty ? "empty" : "typical") << ", print "
+                     << (c.style == VectorStyle::PRINT) << ", " << c.side << " px");
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.side, c.side);
         cairo_t* cr = cairo_create(s);
-        draw_vector_diagram(cr, d, c.style, 0, 0, c.side, c.side, true);
+        draw_vector_diagram(cr, *c.diagram, c.style, 0, 0, c.side, c.side, true);
         cairo_destroy(cr);
         cairo_surface_flush(s);
         std::vector<std::uint32_t> drawn(static_cast<std::size_t>(c.side) * c.side);
@@ -72,7 +79,7 @@ TEST_F(VectorFiles, PngKeepsEveryPixelInIndexedOrRgbaColour) {
         cairo_surface_destroy(s);
         const std::size_t colours = std::set<std::uint32_t>(drawn.begin(), drawn.end()).size();
 
-        const std::string png = png_bytes(d, c.style, c.side);
+        const std::string png = png_bytes(*c.diagram, c.style, c.side);
         EXPECT_EQ(png[25], colours <= 256 ? 3 : 6) << colours << " colours";
         const vt::Pixels p = vt::decode_png(png);
         ASSERT_EQ(p.width, c.side);
