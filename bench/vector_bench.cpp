@@ -1,7 +1,10 @@
 // The vector outputs of the typical position with eight arrows (two straight, two diagonal,
 // four knight jumps) and coordinates: SVG and PDF at 288 points, PNG at 800 pixels, each in
 // both styles, beside the monochrome picture of the same diagram as the baseline.
+// VEZIROZA_FAST_NUMBERS=1 runs them with the programs' number printing installed, as the
+// renderer, the book and the editor print; without it, with glibc's own.
 #include "core/board_geometry.h"
+#include "core/number_printing.h"
 #include "tests/support/diagram_view.h"
 #include "core/diagram.h"
 #include "ui/editor_state.h"
@@ -10,7 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
+
+const bool fast_numbers = [] {
+    const char* asked = std::getenv("VEZIROZA_FAST_NUMBERS");
+    return asked && asked[0] == '1' && install_fast_number_printing();
+}();
 
 Diagram typical_with_arrows() {
     diagram = DiagramState{};
@@ -38,6 +48,7 @@ void vector_output(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["bytes"] = static_cast<double>(size);
+    state.counters["fast_numbers"] = fast_numbers ? 1 : 0;
 }
 
 void BM_Svg(benchmark::State& state) {

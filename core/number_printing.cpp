@@ -37,11 +37,18 @@ bool point_is_full_stop() {
 // exact decimal digits, as many, then fit in 64 bits.
 constexpr int MOST_BINARY_PLACES = 19;
 
-std::uint64_t power_of(std::uint64_t base, int n) {
-    std::uint64_t p = 1;
-    while (n-- > 0) p *= base;
-    return p;
-}
+// 10^n and 5^n for n up to MOST_BINARY_PLACES.
+struct Powers {
+    std::uint64_t ten[MOST_BINARY_PLACES + 1], five[MOST_BINARY_PLACES + 1];
+    constexpr Powers() : ten(), five() {
+        ten[0] = five[0] = 1;
+        for (int n = 1; n <= MOST_BINARY_PLACES; ++n) {
+            ten[n] = ten[n - 1] * 10;
+            five[n] = five[n - 1] * 5;
+        }
+    }
+};
+constexpr Powers POWERS;
 
 // Most numbers cairo prints are its fixed-point coordinates, multiples of 1/256: a number of few
 // binary places has a short exact decimal expansion, rounded here with integers as glibc rounds
@@ -79,15 +86,15 @@ char* write_binary_fraction(double value, int decimals, char* out) {
         return nullptr; // a denormal
     }
     // The fraction's exact decimal digits, `places` of them.
-    std::uint64_t digits = fraction * power_of(5, places);
+    std::uint64_t digits = fraction * POWERS.five[places];
     int digit_count = places;
     if (decimals < places) {
-        const std::uint64_t unit = power_of(10, places - decimals);
+        const std::uint64_t unit = POWERS.ten[places - decimals];
         const std::uint64_t kept = digits / unit, rest = digits % unit;
         const bool odd = decimals > 0 ? (kept & 1) : (whole & 1);
         digits = kept + (rest > unit / 2 || (rest == unit / 2 && odd) ? 1 : 0);
         digit_count = decimals;
-        if (digits == power_of(10, decimals)) {
+        if (digits == POWERS.ten[decimals]) {
             digits = 0;
             ++whole;
         }

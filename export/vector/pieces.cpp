@@ -61,25 +61,36 @@ bool layer_is_white(int layer) {
     return layer != LAYER_INK;
 }
 
+// Fills the current path and strokes it at that width (none at 0) in the current source.
+// Stroke and fill of one colour cover the same, in either order; fill_first lets SVG and PDF,
+// which draw a fill followed by a stroke of one path as one, write the path once.
+void fill_and_stroke(cairo_t* cr, double width, bool fill_first) {
+    if (width <= 0) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_line_width(cr, width);
+    if (fill_first) {
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+    } else {
+        cairo_stroke_preserve(cr);
+        cairo_fill(cr);
+    }
+}
+
 // Draws one layer of a figure in the current source; false when the figure has no such layer.
-bool draw_figure_layer(cairo_t* cr, const PieceOutline& o, int layer, double halo) {
+bool draw_figure_layer(cairo_t* cr, const PieceOutline& o, int layer, double halo,
+                       bool fill_first) {
     cairo_new_path(cr);
     switch (layer) {
     case LAYER_SILHOUETTE:
         append_outline_path(cr, o.silhouette);
-        if (halo > 0) {
-            cairo_set_line_width(cr, 2 * halo);
-            cairo_stroke_preserve(cr);
-        }
-        cairo_fill(cr);
+        fill_and_stroke(cr, 2 * halo, fill_first);
         return true;
     case LAYER_INK:
         append_outline_path(cr, o.ink);
-        if (o.ink_stroke > 0) {
-            cairo_set_line_width(cr, o.ink_stroke);
-            cairo_stroke_preserve(cr);
-        }
-        cairo_fill(cr);
+        fill_and_stroke(cr, o.ink_stroke, fill_first);
         return true;
     default:
         if (o.inner_stroke <= 0) return false;
@@ -143,14 +154,14 @@ cairo_status_t render_figure_glyph(cairo_scaled_font_t*, unsigned long glyph, ca
 
 } // namespace
 
-void draw_piece_figure(cairo_t* cr, int kind, double halo) {
+void draw_piece_figure(cairo_t* cr, int kind, double halo, bool fill_first) {
     if (kind < WHITE_KING || kind > CROSS) return;
     const PieceOutline& o = PIECE_OUTLINES[kind];
     cairo_save(cr);
     set_figure_style(cr);
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
         set_layer_colour(cr, layer);
-        draw_figure_layer(cr, o, layer, halo);
+        draw_figure_layer(cr, o, layer, halo, fill_first);
     }
     cairo_restore(cr);
 }
@@ -201,9 +212,9 @@ void show_piece_glyphs(cairo_t* cr, int kind, bool with_halo) {
 
 namespace {
 
-// Index 2 * kind + halo; destroyed when the process ends.
+// Index 4 * kind + 2 * fill_first + halo; destroyed when the process ends.
 struct Recordings {
-    std::array<cairo_surface_t*, 30> surfaces{};
+    std::array<cairo_surface_t*, 60> surfaces{};
     ~Recordings() {
         for (cairo_surface_t* s : surfaces)
             if (s) cairo_surface_destroy(s);
@@ -212,16 +223,17 @@ struct Recordings {
 
 } // namespace
 
-cairo_surface_t* piece_recording(int kind, bool with_halo) {
+cairo_surface_t* piece_recording(int kind, bool with_halo, bool fill_first) {
     static Recordings recordings;
     if (kind < WHITE_KING || kind > CROSS) return nullptr;
-    cairo_surface_t*& slot = recordings.surfaces[2 * kind + (with_halo ? 1 : 0)];
+    cairo_surface_t*& slot =
+        recordings.surfaces[4 * kind + (fill_first ? 2 : 0) + (with_halo ? 1 : 0)];
     if (!slot) {
         // Bounded to the square: the halo never spills into the neighbours.
         const cairo_rectangle_t square{0, 0, 72, 72};
         slot = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &square);
         cairo_t* cr = cairo_create(slot);
-        draw_piece_figure(cr, kind, with_halo ? PIECE_HALO : 0);
+        draw_piece_figure(cr, kind, with_halo ? PIECE_HALO : 0, fill_first);
         cairo_destroy(cr);
     }
     return slot;

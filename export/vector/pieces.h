@@ -11,8 +11,10 @@ void append_outline_path(cairo_t* cr, const OutlinePath& path);
 
 // The figure of PieceKind kind (1..14) drawn into the 72-unit square at the origin of cr's user
 // space: white silhouette, black ink, its line strokes; halo: a white border round it of that
-// width (0 for none), for figures on a hatched square.
-void draw_piece_figure(cairo_t* cr, int kind, double halo);
+// width (0 for none), for figures on a hatched square. fill_first fills each layer before it
+// strokes it, which covers the same but lets an SVG or PDF hold the layer's outline once; the
+// pictures keep stroke then fill, whose pixels they were made with.
+void draw_piece_figure(cairo_t* cr, int kind, double halo, bool fill_first = false);
 
 // The figure as the glyphs of a user font, one glyph per layer each shown in its colour, into
 // the same square: a PDF then holds each layer once as a font glyph, and each use costs a few
@@ -29,7 +31,7 @@ void append_hatching(cairo_t* cr, double left, double top, double right, double 
 
 // The recording of a figure in 72-unit square space, made on first use and kept for the life of
 // the process; nullptr for a kind outside 1..14. Not for use from two threads at once.
-cairo_surface_t* piece_recording(int kind, bool with_halo);
+cairo_surface_t* piece_recording(int kind, bool with_halo, bool fill_first = false);
 
 // The side of a square in the figures' units.
 constexpr double VECTOR_SQUARE_UNITS = 72;

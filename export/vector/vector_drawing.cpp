@@ -127,14 +127,18 @@ enum class Hatching { PATHS, GLYPH, RECORDING };
 void fill_hatching(cairo_t* cr, double left, double top, double right, double bottom,
                    Hatching way) {
     cairo_save(cr);
+    if (way == Hatching::RECORDING) {
+        // The recording ends at its square.
+        cairo_translate(cr, left, top);
+        paint_recording(cr, hatching_recording());
+        cairo_restore(cr);
+        return;
+    }
     cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_clip(cr);
     if (way == Hatching::GLYPH) {
         cairo_translate(cr, left, top);
         show_hatching_glyph(cr);
-    } else if (way == Hatching::RECORDING) {
-        cairo_translate(cr, left, top);
-        paint_recording(cr, hatching_recording());
     } else {
         append_hatching(cr, left, top, right, bottom);
         cairo_fill(cr);
@@ -240,7 +244,7 @@ void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const Vec
 }
 
 void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
-                 bool figures_as_glyphs) {
+                 bool figures_as_glyphs, bool vector_file) {
     const bool halo = style == VectorStyle::PRINT;
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
@@ -251,12 +255,15 @@ void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorL
             cairo_translate(cr, x0, y0);
             cairo_scale(cr, (l.x_edges[c + 1] - x0) / VECTOR_SQUARE,
                         (l.y_edges[8 - r] - y0) / VECTOR_SQUARE);
-            cairo_rectangle(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
-            cairo_clip(cr);
+            // A recording ends at its square by itself; an SVG or PDF would write the clip.
+            if (figures_as_glyphs || !vector_file) {
+                cairo_rectangle(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
+                cairo_clip(cr);
+            }
             if (figures_as_glyphs)
                 show_piece_glyphs(cr, kind, halo);
             else
-                paint_recording(cr, piece_recording(kind, halo));
+                paint_recording(cr, piece_recording(kind, halo, vector_file));
             cairo_restore(cr);
         }
 }
@@ -532,16 +539,18 @@ void draw_vector_diagram(cairo_t* cr, const Diagram& d, VectorStyle style, doubl
     cairo_rectangle(cr, 0, 0, l.side, l.side);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
-    // Glyphs and the recording need squares of their size, which snapping would change; a
-    // recording pays where the target holds it once (a PDF).
-    const Hatching hatching = snap_to_pixels         ? Hatching::PATHS
-                              : figures_as_glyphs    ? Hatching::GLYPH
-                              : reuses_in_groups(cr) ? Hatching::RECORDING
-                                                     : Hatching::PATHS;
+    // Glyphs and the recording need squares of their size, which snapping would change; the
+    // recording pays in the files that hold it once (SVG and PDF); pictures keep their pixels.
+    const cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
+    const bool vector_file = target == CAIRO_SURFACE_TYPE_PDF || target == CAIRO_SURFACE_TYPE_SVG;
+    const Hatching hatching = snap_to_pixels      ? Hatching::PATHS
+                              : figures_as_glyphs ? Hatching::GLYPH
+                              : vector_file       ? Hatching::RECORDING
+                                                  : Hatching::PATHS;
     draw_squares(cr, d, style, l, hatching);
     draw_highlights(cr, d, style, l, hatching);
     draw_frame(cr, l, outer_left, outer_top, outer_right, outer_bottom);
-    draw_pieces(cr, d, style, l, figures_as_glyphs);
+    draw_pieces(cr, d, style, l, figures_as_glyphs, vector_file);
     draw_arrows(cr, d, style, l);
     if (coordinates) draw_coordinates(cr, d, l);
     if (side_mark) draw_side_mark(cr, d, l, outer_right);
