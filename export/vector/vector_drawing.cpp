@@ -85,55 +85,31 @@ double snap_y(cairo_t* cr, double y) {
     return dy;
 }
 
-// A PDF holds a drawing used on many squares once, as a form each square draws. Cairo 1.16 names
-// a form in the resources of the page once per use, duplicate keys that PDF checkers report, so
-// there each use is a group of its own, whose resources name the form once.
+// A PDF holds a drawing used on many squares once, as a form each use draws. Cairo 1.16 names a
+// form in the resources of the page once per use, duplicate keys that PDF checkers report, so
+// there the uses go into groups, each with resources of its own naming a form at most once.
 bool reuses_in_groups(cairo_t* cr) {
     return cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF;
 }
 
-// Paints a recording made in the 72-unit square at the origin of user space.
-void paint_recording(cairo_t* cr, cairo_surface_t* recording) {
-    const bool group = reuses_in_groups(cr);
-    if (group) cairo_push_group(cr);
+// Paints a recording made at the origin of user space, in a group of its own when asked.
+void paint_recording(cairo_t* cr, cairo_surface_t* recording, bool own_group) {
+    if (own_group) cairo_push_group(cr);
     cairo_set_source_surface(cr, recording, 0, 0);
     cairo_paint(cr);
-    if (group) {
+    if (own_group) {
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
     }
 }
 
-// The hatching of a dark square of VECTOR_SQUARE units, recorded once for the process. Not for
-// use from two threads at once.
-cairo_surface_t* hatching_recording() {
-    static cairo_surface_t* recording = [] {
-        const cairo_rectangle_t square{0, 0, VECTOR_SQUARE, VECTOR_SQUARE};
-        cairo_surface_t* s = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &square);
-        cairo_t* cr = cairo_create(s);
-        append_hatching(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        return s;
-    }();
-    return recording;
-}
-
-// How the stripes of a dark square are drawn: as paths, as a glyph of the figures' font, or
-// from the one recording (squares of VECTOR_SQUARE units, in black).
+// How the stripes of the dark squares are drawn: as paths, as a glyph of the figures' font, or
+// a row at a time from one recording (squares of VECTOR_SQUARE units, in black).
 enum class Hatching { PATHS, GLYPH, RECORDING };
 
 void fill_hatching(cairo_t* cr, double left, double top, double right, double bottom,
                    Hatching way) {
     cairo_save(cr);
-    if (way == Hatching::RECORDING) {
-        // The recording ends at its square.
-        cairo_translate(cr, left, top);
-        paint_recording(cr, hatching_recording());
-        cairo_restore(cr);
-        return;
-    }
     cairo_rectangle(cr, left, top, right - left, bottom - top);
     cairo_clip(cr);
     if (way == Hatching::GLYPH) {
@@ -144,6 +120,24 @@ void fill_hatching(cairo_t* cr, double left, double top, double right, double bo
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+// The dark squares of a row, hatched: in the columns 0, 2, 4 and 6 of a row of squares of
+// VECTOR_SQUARE units at the origin; a row whose dark squares are the others is the same a
+// square to the right. Recorded once for the process; not for use from two threads at once.
+cairo_surface_t* hatched_row_recording() {
+    static cairo_surface_t* recording = [] {
+        const cairo_rectangle_t row{0, 0, 8 * VECTOR_SQUARE, VECTOR_SQUARE};
+        cairo_surface_t* s = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &row);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        for (int c = 0; c < 8; c += 2)
+            fill_hatching(cr, c * VECTOR_SQUARE, 0, (c + 1) * VECTOR_SQUARE, VECTOR_SQUARE,
+                          Hatching::PATHS);
+        cairo_destroy(cr);
+        return s;
+    }();
+    return recording;
 }
 
 void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
@@ -159,6 +153,15 @@ void draw_squares(cairo_t* cr, const Diagram& d, VectorStyle style, const Vector
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     if (style == VectorStyle::COLOUR) set_hex_colour(cr, dark_colour(d.theme_index));
+    if (style == VectorStyle::PRINT && hatching == Hatching::RECORDING) {
+        for (int r = 0; r < 8; ++r) {
+            cairo_save(cr);
+            cairo_translate(cr, l.x_edges[is_light(0, r) ? 1 : 0], l.y_edges[7 - r]);
+            paint_recording(cr, hatched_row_recording(), reuses_in_groups(cr));
+            cairo_restore(cr);
+        }
+        return;
+    }
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             if (is_light(c, r)) continue;
@@ -207,7 +210,10 @@ void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const Vec
             cairo_fill(cr);
             // The grey lies under the stripes: a dark square stays hatched.
             cairo_set_source_rgb(cr, 0, 0, 0);
-            if (!is_light(c, r)) fill_hatching(cr, x0, y0, x1, y1, hatching);
+            // One square: its stripes as paths where the rows come from the recording.
+            if (!is_light(c, r))
+                fill_hatching(cr, x0, y0, x1, y1,
+                              hatching == Hatching::RECORDING ? Hatching::PATHS : hatching);
         } else {
             const double in = HIGHLIGHT_FRAME / 2;
             const double left = x0 + in, top = y0 + in, right = x1 - in, bottom = y1 - in;
@@ -246,26 +252,43 @@ void draw_highlights(cairo_t* cr, const Diagram& d, VectorStyle style, const Vec
 void draw_pieces(cairo_t* cr, const Diagram& d, VectorStyle style, const VectorLayout& l,
                  bool figures_as_glyphs, bool vector_file) {
     const bool halo = style == VectorStyle::PRINT;
+    // In a PDF the n-th figure of a kind goes into group n, which names each figure once.
+    const bool groups = !figures_as_glyphs && reuses_in_groups(cr);
+    int uses[CROSS + 1] = {}, group_of[8][8] = {}, group_count = groups ? 0 : 1;
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             const int kind = kind_at_view(d, c, r);
             if (kind < WHITE_KING || kind > CROSS) continue;
-            const double x0 = l.x_edges[c], y0 = l.y_edges[7 - r];
-            cairo_save(cr);
-            cairo_translate(cr, x0, y0);
-            cairo_scale(cr, (l.x_edges[c + 1] - x0) / VECTOR_SQUARE,
-                        (l.y_edges[8 - r] - y0) / VECTOR_SQUARE);
-            // A recording ends at its square by itself; an SVG or PDF would write the clip.
-            if (figures_as_glyphs || !vector_file) {
-                cairo_rectangle(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
-                cairo_clip(cr);
-            }
-            if (figures_as_glyphs)
-                show_piece_glyphs(cr, kind, halo);
-            else
-                paint_recording(cr, piece_recording(kind, halo, vector_file));
-            cairo_restore(cr);
+            group_of[c][r] = uses[kind]++;
+            if (groups) group_count = std::max(group_count, uses[kind]);
         }
+    for (int g = 0; g < group_count; ++g) {
+        if (groups) cairo_push_group(cr);
+        for (int c = 0; c < 8; ++c)
+            for (int r = 0; r < 8; ++r) {
+                const int kind = kind_at_view(d, c, r);
+                if (kind < WHITE_KING || kind > CROSS || (groups && group_of[c][r] != g)) continue;
+                const double x0 = l.x_edges[c], y0 = l.y_edges[7 - r];
+                cairo_save(cr);
+                cairo_translate(cr, x0, y0);
+                cairo_scale(cr, (l.x_edges[c + 1] - x0) / VECTOR_SQUARE,
+                            (l.y_edges[8 - r] - y0) / VECTOR_SQUARE);
+                // A recording ends at its square by itself; an SVG or PDF would write the clip.
+                if (figures_as_glyphs || !vector_file) {
+                    cairo_rectangle(cr, 0, 0, VECTOR_SQUARE, VECTOR_SQUARE);
+                    cairo_clip(cr);
+                }
+                if (figures_as_glyphs)
+                    show_piece_glyphs(cr, kind, halo);
+                else
+                    paint_recording(cr, piece_recording(kind, halo, vector_file), false);
+                cairo_restore(cr);
+            }
+        if (groups) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint(cr);
+        }
+    }
 }
 
 // Stripes along x - y = constant over the rectangle, across the squares' x + y stripes.
