@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace ui {
 
-void GameRows::add(int number, const std::string (&tags)[GAME_LIST_TAGS]) {
+void GameRows::add(int number, const std::string_view (&tags)[GAME_LIST_TAGS]) {
     numbers_.push_back(number);
-    for (const std::string& t : tags) {
+    for (const std::string_view t : tags) {
         starts_.push_back(text_.size());
         text_.insert(text_.end(), t.begin(), t.end());
         text_.push_back('\0');
@@ -41,7 +42,11 @@ struct ListState {
     // Made when first needed: per column the collation key of each row's text, and per row
     // its five texts case-folded, one line each.
     std::vector<std::string> keys[GAME_LIST_TAGS];
-    std::vector<std::string> folded;
+    std::string folded;
+    std::vector<std::size_t> folded_starts; // a row's fields from here to the next row's
+    // The search last looked at and the rows it keeps, until they are shown.
+    std::string search;
+    std::vector<char> keep;
     gint stamp = 1;
 
     int count() const {
@@ -257,21 +262,53 @@ void game_list_model_sortable_init(GtkTreeSortableIface* iface) {
     iface->has_default_sort_func = sortable_has_default_sort_func;
 }
 
-// The row's texts as the search looks into them: each case-folded, each followed by a newline.
-const std::string& folded_fields(ListState& s, int row) {
-    if (s.folded.empty()) {
-        s.folded.resize(static_cast<std::size_t>(s.rows.size()));
-        for (int r = 0; r < s.rows.size(); ++r) {
-            std::string& fields = s.folded[static_cast<std::size_t>(r)];
-            for (int t = 0; t < GAME_LIST_TAGS; ++t) {
-                gchar* folded = g_utf8_casefold(s.rows.tag(r, t), -1);
-                fields += folded;
-                fields += '\n';
+// The rows' texts as the search looks into them: each case-folded, each followed by a newline.
+// Text in ASCII, as most of a file is, folds byte by byte.
+void fold_fields(ListState& s) {
+    if (!s.folded_starts.empty()) return;
+    for (int row = 0; row < s.rows.size(); ++row) {
+        s.folded_starts.push_back(s.folded.size());
+        for (int t = 0; t < GAME_LIST_TAGS; ++t) {
+            const char* text = s.rows.tag(row, t);
+            const std::size_t length = s.rows.length(row, t);
+            if (std::all_of(text, text + length, [](char c) { return (c & 0x80) == 0; })) {
+                for (const char* c = text; c < text + length; ++c)
+                    s.folded += *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
+            } else {
+                gchar* folded = g_utf8_casefold(text, static_cast<gssize>(length));
+                s.folded += folded;
                 g_free(folded);
             }
+            s.folded += '\n';
         }
     }
-    return s.folded[static_cast<std::size_t>(row)];
+    s.folded_starts.push_back(s.folded.size());
+}
+
+// Which rows `search` keeps, worked out once for the search.
+const std::vector<char>& rows_kept_by(ListState& s, const char* search) {
+    if (!s.keep.empty() && s.search == search) return s.keep;
+    s.search = search;
+    gchar* folded = g_utf8_casefold(search, -1);
+    gchar** split = g_strsplit_set(folded, " \t", -1);
+    std::vector<std::string> words;
+    for (gchar** w = split; *w; ++w)
+        if (**w) words.emplace_back(*w);
+    g_strfreev(split);
+    g_free(folded);
+    s.keep.assign(s.kept.size(), 1);
+    if (words.empty()) return s.keep;
+    fold_fields(s);
+    for (std::size_t row = 0; row < s.keep.size(); ++row) {
+        const std::string_view fields(s.folded.data() + s.folded_starts[row],
+                                      s.folded_starts[row + 1] - s.folded_starts[row]);
+        for (const std::string& w : words)
+            if (fields.find(w) == std::string_view::npos) {
+                s.keep[row] = 0;
+                break;
+            }
+    }
+    return s.keep;
 }
 
 } // namespace
@@ -291,26 +328,33 @@ const GameRows& game_list_model_rows(GtkTreeModel* model) {
     return state_of(model).rows;
 }
 
-void game_list_model_filter(GtkTreeModel* model, const char* search) {
+int game_list_model_changes(GtkTreeModel* model, const char* search) {
     ListState& s = state_of(model);
-    gchar* folded = g_utf8_casefold(search, -1);
-    gchar** split = g_strsplit_set(folded, " \t", -1);
-    std::vector<std::string> words;
-    for (gchar** w = split; *w; ++w)
-        if (**w) words.emplace_back(*w);
-    g_strfreev(split);
-    g_free(folded);
-    std::vector<char> keep(s.kept.size(), 1);
-    if (!words.empty())
-        for (int row = 0; row < s.rows.size(); ++row) {
-            const std::string& fields = folded_fields(s, row);
-            for (const std::string& w : words)
-                if (fields.find(w) == std::string::npos) {
-                    keep[static_cast<std::size_t>(row)] = 0;
-                    break;
-                }
-        }
+    const std::vector<char>& keep = rows_kept_by(s, search);
+    int changes = 0;
+    for (std::size_t row = 0; row < keep.size(); ++row) changes += keep[row] != s.kept[row];
+    return changes;
+}
+
+int game_list_model_place_of(GtkTreeModel* model, int number) {
+    const ListState& s = state_of(model);
+    for (std::size_t place = 0; place < s.shown.size(); ++place)
+        if (s.rows.number(s.shown[place]) == number) return static_cast<int>(place);
+    return -1;
+}
+
+void game_list_model_filter(GtkTreeModel* model, const char* search, bool quietly) {
+    ListState& s = state_of(model);
+    const std::vector<char> keep = rows_kept_by(s, search);
     if (keep == s.kept) return;
+    if (quietly) {
+        ++s.stamp;
+        s.kept = keep;
+        s.shown.clear();
+        for (int row : s.order)
+            if (s.kept[static_cast<std::size_t>(row)]) s.shown.push_back(row);
+        return;
+    }
     // The view is told of each change with the list as it stands after it.
     ++s.stamp;
     s.changing = true;

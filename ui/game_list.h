@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -18,7 +19,7 @@ constexpr int GAME_LIST_TAGS = 5; // the columns after the number
 // The rows as the file gives them, every text already UTF-8.
 class GameRows {
   public:
-    void add(int number, const std::string (&tags)[GAME_LIST_TAGS]);
+    void add(int number, const std::string_view (&tags)[GAME_LIST_TAGS]);
     int size() const { return static_cast<int>(numbers_.size()); }
     int number(int row) const { return numbers_[static_cast<std::size_t>(row)]; }
     const char* tag(int row, int t) const {
@@ -39,7 +40,12 @@ GtkTreeModel* game_list_model_new(GameRows rows);
 const GameRows& game_list_model_rows(GtkTreeModel* model);
 // Keeps the rows of which each word of `search` (split at blanks, in any case) is in the row's
 // players, event, date or result; an empty search keeps them all. The view is told of each row
-// that goes or comes back, so its selection and scrolling stay as they can.
-void game_list_model_filter(GtkTreeModel* model, const char* search);
+// that goes or comes back, so its selection and scrolling stay as they can; or, `quietly`, of
+// none, for a model that no view shows at the time.
+void game_list_model_filter(GtkTreeModel* model, const char* search, bool quietly = false);
+// How many rows game_list_model_filter would take away or bring back for `search`.
+int game_list_model_changes(GtkTreeModel* model, const char* search);
+// Where the game of this number is in the shown list; -1 when the search hides it.
+int game_list_model_place_of(GtkTreeModel* model, int number);
 
 } // namespace ui

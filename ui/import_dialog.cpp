@@ -30,6 +30,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -40,7 +41,7 @@ namespace {
 
 // The list's columns: the game's number and five of its tags.
 constexpr const char* GAME_COLUMNS[] = {"No.", "White", "Black", "Event", "Date", "Result"};
-constexpr const char* GAME_TAGS[] = {"White", "Black", "Event", "Date", "Result"};
+constexpr std::string_view GAME_TAGS[] = {"White", "Black", "Event", "Date", "Result"};
 constexpr int MAX_LISTED_GAMES = 100000; // more would only make the list slow to build
 
 struct Import {
@@ -327,16 +328,21 @@ GameRows list_games(const std::string& path, std::string& problem) {
     TextInput in(path);
     PgnReader reader(in);
     PgnGame g;
-    std::string tags[GAME_LIST_TAGS];
+    std::string_view tags[GAME_LIST_TAGS];
+    std::string converted[GAME_LIST_TAGS]; // the texts that are not UTF-8, as shown
     while (rows.size() < MAX_LISTED_GAMES && reader.next(g, false)) {
         // The first of each tag, as PgnGame::tag finds it, in one pass over the game's tags.
         bool found[GAME_LIST_TAGS] = {};
-        for (std::string& t : tags) t.clear();
+        for (std::string_view& t : tags) t = {};
         for (const auto& tag : g.tags)
             for (int t = 0; t < GAME_LIST_TAGS; ++t)
                 if (!found[t] && tag.first == GAME_TAGS[t]) {
                     found[t] = true;
-                    tags[t] = shown_text(tag.second);
+                    const std::string& value = tag.second;
+                    if (g_utf8_validate(value.data(), static_cast<gssize>(value.size()), nullptr))
+                        tags[t] = value;
+                    else
+                        tags[t] = converted[t] = shown_text(value);
                     break;
                 }
         rows.add(g.number, tags);
@@ -345,8 +351,46 @@ GameRows list_games(const std::string& path, std::string& problem) {
     return rows;
 }
 
+// Told of each row that goes or comes back, the view spends microseconds a row; given the list
+// anew, a fraction of that a row of the list. So a search that takes away or brings back more
+// than a thousand rows and a tenth of the list hands the view the list anew.
+bool listed_anew(int changes, int rows) {
+    return changes >= 1000 && changes >= rows / 10;
+}
+
 void on_import_search_changed(GtkEntry* entry, gpointer data) {
-    game_list_model_filter(static_cast<Import*>(data)->listed, gtk_entry_get_text(entry));
+    Import& im = *static_cast<Import*>(data);
+    const char* search = gtk_entry_get_text(entry);
+    const int changes = game_list_model_changes(im.listed, search);
+    if (!listed_anew(changes, game_list_model_rows(im.listed).size())) {
+        game_list_model_filter(im.listed, search);
+        return;
+    }
+    // The chosen game stays chosen, and in sight, when the search keeps it; the game shown
+    // is not read again.
+    GtkTreeView* view = GTK_TREE_VIEW(im.games);
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter iter;
+    int chosen = 0;
+    if (gtk_tree_selection_get_selected(selection, &model, &iter))
+        gtk_tree_model_get(model, &iter, 0, &chosen, -1);
+    g_signal_handlers_block_by_func(selection, reinterpret_cast<gpointer>(on_import_game_selected),
+                                    &im);
+    g_object_ref(im.listed);
+    gtk_tree_view_set_model(view, nullptr);
+    game_list_model_filter(im.listed, search, true);
+    gtk_tree_view_set_model(view, im.listed);
+    g_object_unref(im.listed);
+    const int place = chosen ? game_list_model_place_of(im.listed, chosen) : -1;
+    if (place >= 0) {
+        GtkTreePath* path = gtk_tree_path_new_from_indices(place, -1);
+        gtk_tree_selection_select_path(selection, path);
+        gtk_tree_view_scroll_to_cell(view, path, nullptr, FALSE, 0, 0);
+        gtk_tree_path_free(path);
+    }
+    g_signal_handlers_unblock_by_func(selection,
+                                      reinterpret_cast<gpointer>(on_import_game_selected), &im);
 }
 
 // The width a column needs for its header and its widest text. Every row has the same
@@ -357,9 +401,13 @@ int column_width(GtkWidget* view, GtkTreeViewColumn* column, GtkCellRenderer* ce
                  const GameRows& rows, int c) {
     constexpr std::size_t MEASURED = 12;
     std::vector<std::pair<std::size_t, int>> longest; // (bytes, row), longest first
+    auto digits = [](int n) {
+        std::size_t d = n < 0 ? 2 : 1;
+        for (; n >= 10 || n <= -10; n /= 10) ++d;
+        return d;
+    };
     for (int row = 0; row < rows.size(); ++row) {
-        const std::size_t bytes =
-            c == 0 ? std::to_string(rows.number(row)).size() : rows.length(row, c - 1);
+        const std::size_t bytes = c == 0 ? digits(rows.number(row)) : rows.length(row, c - 1);
         if (longest.size() == MEASURED && bytes <= longest.back().first) continue;
         auto at = std::find_if(longest.begin(), longest.end(),
                                [&](const auto& l) { return l.first < bytes; });

@@ -3,6 +3,8 @@
 // with another build by whole_run_pair; it also prints the time it measured itself.
 //   import_window_run --make FILE GAMES   writes a generated file of GAMES games
 //   import_window_run FILE GAMES          opens the editor, imports FILE, exits once listed
+//   import_window_run FILE GAMES WORDS    then also times a search for WORDS, a sort by the
+//                                         White column, and the search cleared
 #include "core/chess.h"
 #include "files/san.h"
 #include "ui/board_view.h"
@@ -83,53 +85,98 @@ gboolean on_list_drawn(GtkWidget* list, GdkEventExpose*, gpointer data) {
     return FALSE;
 }
 
+// The first widget of a type below `root`, in the order of the widget tree.
+GtkWidget* first_below(GtkWidget* root, GType type) {
+    GList* stack = g_list_prepend(nullptr, root);
+    GtkWidget* found = nullptr;
+    while (stack && !found) {
+        GtkWidget* w = GTK_WIDGET(stack->data);
+        stack = g_list_delete_link(stack, stack);
+        if (G_TYPE_CHECK_INSTANCE_TYPE(w, type))
+            found = w;
+        else if (GTK_IS_CONTAINER(w))
+            stack = g_list_concat(gtk_container_get_children(GTK_CONTAINER(w)), stack);
+    }
+    g_list_free(stack);
+    return found;
+}
+
+GtkWidget* import_window() {
+    GtkWidget* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next) {
+        const gchar* title = gtk_window_get_title(GTK_WINDOW(l->data));
+        if (title && std::string(title) == "Import PGN") found = GTK_WIDGET(l->data);
+    }
+    g_list_free(all);
+    return found;
+}
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the toolkit until it has nothing left to do, drawing included.
+double settle(Clock::time_point start) {
+    while (gtk_events_pending()) gtk_main_iteration();
+    gdk_window_process_all_updates();
+    gdk_flush();
+    return ms_since(start);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--make")
         return make_file(argv[2], std::atoi(argv[3]));
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: import_window_run --make FILE GAMES | FILE GAMES\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: import_window_run --make FILE GAMES | FILE GAMES [WORDS]\n");
         return 2;
     }
     gtk_init(&argc, &argv);
     ui::build_main_window();
     // The editor is up and drawn before the file is chosen.
     while (!ui::backing_pixmap) gtk_main_iteration();
-    while (gtk_events_pending()) gtk_main_iteration();
-    gdk_flush();
+    settle(Clock::now());
 
     Watch watch;
     watch.games = std::atoi(argv[2]);
     const Clock::time_point start = Clock::now();
     if (!ui::show_import_window(argv[1])) return 1;
-    GList* all = gtk_window_list_toplevels();
-    for (GList* l = all; l; l = l->next)
-        if (GTK_IS_WINDOW(l->data) && gtk_window_get_title(GTK_WINDOW(l->data)) &&
-            std::string(gtk_window_get_title(GTK_WINDOW(l->data))) == "Import PGN") {
-            GList* stack = g_list_prepend(nullptr, l->data);
-            // The first tree view of the window is the game list.
-            while (stack && !watch.list) {
-                GtkWidget* w = GTK_WIDGET(stack->data);
-                stack = g_list_delete_link(stack, stack);
-                if (GTK_IS_TREE_VIEW(w))
-                    watch.list = w;
-                else if (GTK_IS_CONTAINER(w)) {
-                    GList* children = gtk_container_get_children(GTK_CONTAINER(w));
-                    stack = g_list_concat(children, stack);
-                }
-            }
-            g_list_free(stack);
-        }
-    g_list_free(all);
+    GtkWidget* window = import_window();
+    // The first tree view of the window is the game list.
+    watch.list = window ? first_below(window, GTK_TYPE_TREE_VIEW) : nullptr;
     if (!watch.list) {
         std::fprintf(stderr, "import_window_run: no game list\n");
         return 1;
     }
     g_signal_connect_after(watch.list, "expose-event", G_CALLBACK(on_list_drawn), &watch);
+    g_timeout_add_seconds(
+        600,
+        +[](gpointer) -> gboolean {
+            std::fprintf(stderr, "import_window_run: the list was not drawn whole in time\n");
+            std::exit(1);
+        },
+        nullptr);
     gtk_main();
     gdk_flush();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::fprintf(stderr, "%d games listed and drawn in %.1f ms\n", watch.games, ms);
+    std::fprintf(stderr, "%d games listed and drawn in %.1f ms\n", watch.games, ms_since(start));
+    if (argc == 4) {
+        GtkWidget* search = first_below(window, GTK_TYPE_ENTRY);
+        GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(watch.list));
+        Clock::time_point step = Clock::now();
+        gtk_entry_set_text(GTK_ENTRY(search), argv[3]);
+        double ms = settle(step);
+        std::fprintf(stderr, "search \"%s\": %d games in %.1f ms\n", argv[3],
+                     gtk_tree_model_iter_n_children(model, nullptr), ms);
+        step = Clock::now();
+        gtk_tree_view_column_clicked(gtk_tree_view_get_column(GTK_TREE_VIEW(watch.list), 1));
+        std::fprintf(stderr, "sorted by White in %.1f ms\n", settle(step));
+        step = Clock::now();
+        gtk_entry_set_text(GTK_ENTRY(search), "");
+        ms = settle(step);
+        std::fprintf(stderr, "search cleared: %d games in %.1f ms\n",
+                     gtk_tree_model_iter_n_children(model, nullptr), ms);
+    }
     return 0;
 }

@@ -336,8 +336,38 @@ TEST_F(Import, ALongFileListsEveryGameAndTheChosenOneLoads) {
     gui::process_events();
     EXPECT_TRUE(whites_sorted(false));
 
+    // Game 5 chosen, at its first move: a search that keeps it, whether the view is told of
+    // each row or given the list anew, leaves it chosen and the position as it is.
+    GtkWidget* slider = gui::descendants(window, GTK_TYPE_HSCALE).at(0);
+    const std::vector<std::vector<std::string>> sorted = rows_of(games);
+    const int fourth = static_cast<int>(
+        std::find_if(sorted.begin(), sorted.end(), [](const auto& row) { return row[0] == "5"; }) -
+        sorted.begin());
+    select_row(games, fourth);
+    gtk_range_set_value(GTK_RANGE(slider), 1);
+    gui::process_events();
+    const std::string at_first_move = fen();
+    auto chosen_number = [&] {
+        GtkTreeModel* shown = nullptr;
+        GtkTreeIter iter;
+        int number = 0;
+        if (gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(games)),
+                                            &shown, &iter))
+            gtk_tree_model_get(shown, &iter, 0, &number, -1);
+        return number;
+    };
     GtkWidget* search = gui::descendants(window, GTK_TYPE_ENTRY).at(0);
-    for (const char* words : {"player 5 open 3", "m\xC3\x9CLLER 0-1", "OPPONENT", "nobody", ""}) {
+    for (const char* words : {"open 4 player 4", "open 4 player 4 opponent 4"}) {
+        SCOPED_TRACE(words);
+        gtk_entry_set_text(GTK_ENTRY(search), words);
+        gui::process_events();
+        EXPECT_EQ(chosen_number(), 5);
+        EXPECT_EQ(fen(), at_first_move);
+        EXPECT_EQ(gtk_range_get_value(GTK_RANGE(slider)), 1);
+    }
+    // From many rows to a few, to others, to many, to none and back to all.
+    for (const char* words :
+         {"open 3", "open 3 player 5", "m\xC3\x9CLLER 0-1", "OPPONENT", "nobody", ""}) {
         SCOPED_TRACE(words);
         gtk_entry_set_text(GTK_ENTRY(search), words);
         gui::process_events();
