@@ -1,6 +1,7 @@
 // The batch's costs that grow with the input, for their growth: names for many positions,
 // a game marked at every move, a worksheet caption of any length. Each should grow linearly
-// (or as n log n): the time of 2n over the time of n stays near 2.
+// (or as n log n): the time of 2n over the time of n stays near 2. And a game file read in one
+// piece and in parts on threads.
 //   build/gcc/bench/batch_bench
 #include "cli/batch.h"
 #include "cli/batch_input.h"
@@ -8,7 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -83,5 +87,38 @@ BENCHMARK(BM_SheetCaption)
     ->Range(1 << 10, 1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// A game file of 10,000 games, each marked once, read in one piece and in parts on threads.
+void BM_GameFileReadInParts(benchmark::State& state) {
+    const std::string game =
+        "[Event \"Paris\"]\n[White \"Morphy, Paul\"]\n[Black \"Duke Karl / Count Isouard\"]\n"
+        "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 d6 3. d4 Bg4 4. dxe5 Bxf3 5. Qxf3 dxe5 6. Bc4 Nf6 "
+        "7. Qb3 {Two threats at once.} 7... Qe7 8. Nc3 c6 9. Bg5 b5 10. Nxb5 cxb5 11. Bxb5+ "
+        "Nbd7 12. O-O-O Rd8\n13. Rxd7 Rxd7 14. Rd1 Qe6 15. Bxd7+ Nxd7 {[#] White to play and "
+        "mate in two.}\n16. Qb8+ Nxb8 17. Rd8# 1-0\n\n";
+    char path[] = "/tmp/batch-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    std::string text;
+    for (int i = 0; i < 10000; ++i) text += game;
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        state.SkipWithError("cannot write the game file");
+        return;
+    }
+    close(fd);
+    const std::string file = std::string(path) + ".pgn";
+    rename(path, file.c_str());
+    const int readers = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const BatchInput input = read_batch_input(file, GameChoice{}, readers);
+        benchmark::DoNotOptimize(input.positions.size());
+    }
+    unlink(file.c_str());
+}
+BENCHMARK(BM_GameFileReadInParts)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
