@@ -82,4 +82,21 @@ void BM_BmpBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_BmpBaseline);
 
+// The PNG of the print style at the other sizes, and of the empty board: the fewest colours and
+// rows that repeat the one above, in both styles.
+BENCHMARK(BM_Png)->ArgNames({"print", "px"})->Args({1, 200})->Args({1, 2000});
+void BM_PngEmptyBoard(benchmark::State& state) {
+    diagram = DiagramState{};
+    const Diagram d = diagram;
+    const VectorStyle style = state.range(0) ? VectorStyle::PRINT : VectorStyle::COLOUR;
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string bytes = png_bytes(d, style, 800);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_PngEmptyBoard)->ArgName("print")->Arg(0)->Arg(1);
+
 } // namespace

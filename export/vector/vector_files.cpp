@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -133,6 +134,14 @@ struct PngRows {
     bool long_matches;
 };
 
+// A thread's buffers, kept from one strip to the next: the rows with their dictionary, and
+// room for the deflated bytes, only as much of which is touched as deflate writes.
+struct StripScratch {
+    std::vector<unsigned char> rows;
+    std::unique_ptr<Bytef[]> deflated;
+    std::size_t room = 0;
+};
+
 struct DeflatedStrip {
     std::string bytes;
     uLong adler = 0;
@@ -145,7 +154,8 @@ struct DeflatedStrip {
 // opens the zlib stream, the last one closes it; the ones between end on a byte boundary, so
 // their bytes follow one another.
 void deflate_strip(const PngRows& rows, int s, int strips, int rows_per_strip,
-                   std::vector<unsigned char>& buffer, DeflatedStrip& out) {
+                   StripScratch& scratch, DeflatedStrip& out) {
+    std::vector<unsigned char>& buffer = scratch.rows;
     const std::size_t line = rows.row_bytes + 1;
     const int dictionary_rows = static_cast<int>((DEFLATE_WINDOW + line - 1) / line);
     const int first = s * rows_per_strip;
@@ -182,14 +192,18 @@ void deflate_strip(const PngRows& rows, int s, int strips, int rows_per_strip,
     }
     const bool last = s == strips - 1;
     if (ok) {
-        out.bytes.resize(deflateBound(&z, out.length) + 16);
+        const std::size_t room = deflateBound(&z, out.length) + 16;
+        if (scratch.room < room) {
+            scratch.deflated.reset(new Bytef[room]);
+            scratch.room = room;
+        }
         z.next_in = const_cast<Bytef*>(in);
         z.avail_in = static_cast<uInt>(out.length);
-        z.next_out = reinterpret_cast<Bytef*>(&out.bytes[0]);
-        z.avail_out = static_cast<uInt>(out.bytes.size());
+        z.next_out = scratch.deflated.get();
+        z.avail_out = static_cast<uInt>(room);
         const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
         ok = (last ? status == Z_STREAM_END : status == Z_OK) && z.avail_in == 0;
-        out.bytes.resize(out.bytes.size() - z.avail_out);
+        out.bytes.assign(reinterpret_cast<const char*>(scratch.deflated.get()), room - z.avail_out);
     }
     deflateEnd(&z);
     out.ok = ok;
@@ -205,9 +219,9 @@ std::string deflate_rows(const PngRows& rows) {
     std::vector<DeflatedStrip> deflated(static_cast<std::size_t>(strips));
     std::atomic<int> next{0};
     auto work = [&] {
-        std::vector<unsigned char> buffer;
+        StripScratch scratch;
         for (int s; (s = next++) < strips;)
-            deflate_strip(rows, s, strips, rows_per_strip, buffer,
+            deflate_strip(rows, s, strips, rows_per_strip, scratch,
                           deflated[static_cast<std::size_t>(s)]);
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -272,7 +286,9 @@ void unpremultiply_row(const std::uint32_t* in, int width, unsigned char* out) {
 // palette when there are more.
 struct Palette {
     std::vector<std::uint32_t> colours;
-    std::vector<unsigned char> indices; // one a pixel, row after row
+    // One a pixel, row after row; left uninitialised, as every one is written before it is read
+    // and a picture in colour gives up after its first rows.
+    std::unique_ptr<unsigned char[]> indices;
 };
 
 bool make_palette(cairo_surface_t* image, Palette& palette) {
@@ -284,8 +300,8 @@ bool make_palette(cairo_surface_t* image, Palette& palette) {
     constexpr std::size_t SLOTS = 512;
     std::uint32_t keys[SLOTS];
     unsigned short values[SLOTS] = {};
-    palette.indices.resize(static_cast<std::size_t>(width) * height);
-    unsigned char* out = palette.indices.data();
+    palette.indices.reset(new unsigned char[static_cast<std::size_t>(width) * height]);
+    unsigned char* out = palette.indices.get();
     std::uint32_t last = 0;
     unsigned char last_index = 0;
     bool have_last = false;
@@ -351,7 +367,7 @@ std::string encode_png(cairo_surface_t* image, std::uint32_t pixels_per_metre) {
     if (indexed) {
         rows.level = palette.colours.size() <= FEW_COLOURS ? FEW_COLOURS_LEVEL : INDEXED_LEVEL;
         rows.row = [&](int y, unsigned char* out) {
-            std::copy_n(palette.indices.data() + static_cast<std::size_t>(y) * width, width, out);
+            std::copy_n(palette.indices.get() + static_cast<std::size_t>(y) * width, width, out);
         };
     } else {
         rows.row = [&](int y, unsigned char* out) {
