@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -106,7 +107,8 @@ namespace {
 // about twice as fast to encode; a picture of a few flat colours (the empty board) needs level 7
 // to stay smaller, and costs little at it. RGBA ones take level 7 with matches searched up to
 // deflate's longest, 258 bytes: a flat run of colour is one long match, and at 2000 pixels level
-// 7 alone was slightly larger than libpng's defaults; this is 7-18 % smaller at the same speed.
+// 7 alone was slightly larger than libpng's defaults; this is 5-18 % smaller for about a quarter
+// more deflate time.
 constexpr int INDEXED_LEVEL = 3;
 constexpr std::size_t FEW_COLOURS = 16;
 constexpr int FEW_COLOURS_LEVEL = 7;
@@ -220,9 +222,16 @@ std::string deflate_rows(const PngRows& rows) {
     std::atomic<int> next{0};
     auto work = [&] {
         StripScratch scratch;
-        for (int s; (s = next++) < strips;)
-            deflate_strip(rows, s, strips, rows_per_strip, scratch,
-                          deflated[static_cast<std::size_t>(s)]);
+        for (int s; (s = next++) < strips;) {
+            // Out of memory, the strip stays failed and so does the picture: a failed save,
+            // not an exception ending the process from a thread.
+            try {
+                deflate_strip(rows, s, strips, rows_per_strip, scratch,
+                              deflated[static_cast<std::size_t>(s)]);
+            } catch (const std::bad_alloc&) {
+                scratch = StripScratch();
+            }
+        }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned helpers = std::min({cores, MAX_THREADS, static_cast<unsigned>(strips)}) - 1;
