@@ -295,7 +295,21 @@ void OutputFile::fail(int error) {
 
 void OutputFile::write(const void* bytes, std::size_t size) {
     if (!stream_ || failed_ || size == 0) return;
-    if (std::fwrite(bytes, 1, size, stream_) != size) fail(errno);
+    if (size < BUFSIZ) {
+        if (std::fwrite(bytes, 1, size, stream_) != size) fail(errno);
+        return;
+    }
+    // A block larger than the stream's buffer goes out in one write(2), after what the buffer
+    // holds, rather than as the buffer's multiples and then a remainder.
+    if (std::fflush(stream_) != 0) return fail(errno);
+    const char* at = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = ::write(fileno(stream_), at, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return fail(written < 0 ? errno : EIO);
+        at += written;
+        size -= static_cast<std::size_t>(written);
+    }
 }
 
 bool OutputFile::commit() {

@@ -446,4 +446,26 @@ TEST(Temporaries, NoneIsInTheFolderWhileWriting) {
     EXPECT_TRUE(temporaries_in(d.path()).empty());
 }
 
+// Blocks of any size reach the file whole and in the order written: those smaller than the
+// stream's buffer pass through it, larger ones go straight to the file after what it holds.
+TEST(OutputFileBlocks, ReachTheFileWholeAndInOrder) {
+    const std::vector<std::vector<std::size_t>> writes = {
+        {49982}, {3, 100000, 5}, {BUFSIZ - 1, 1, BUFSIZ, 2 * BUFSIZ + 3, 7}, {BUFSIZ, BUFSIZ}};
+    test::TempDir d;
+    for (const auto& sizes : writes) {
+        std::string expected;
+        OutputFile out(d.file("blocks"));
+        ASSERT_TRUE(out.is_open());
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            std::string block(sizes[i], '\0');
+            for (std::size_t j = 0; j < block.size(); ++j)
+                block[j] = static_cast<char>('a' + (i * 7 + j) % 26);
+            out.write(block);
+            expected += block;
+        }
+        ASSERT_TRUE(out.commit());
+        EXPECT_EQ(test::read_file(d.file("blocks")), expected) << sizes.size() << " blocks";
+    }
+}
+
 } // namespace
