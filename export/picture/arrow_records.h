@@ -6,37 +6,17 @@
 // (tools/print_arrow_bits writes it; a test holds every arrow on the board to its drawers).
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "export/picture/canvas.h"
 
-// An arrow's cells row by row from row dy_from above its start centre; each row's bytes begin
-// `first` bytes after the one holding that centre, and a cell becomes (cell & keep) | white.
-struct ArrowBitRow {
-    int first = 0;
-    std::vector<std::uint8_t> keep, white;
-    bool operator==(const ArrowBitRow& o) const {
-        return first == o.first && keep == o.keep && white == o.white;
-    }
-};
-struct ArrowBitRecord {
-    int dy_from = 0;
-    std::vector<ArrowBitRow> rows;
-    bool operator==(const ArrowBitRecord& o) const {
-        return dy_from == o.dy_from && rows == o.rows;
-    }
-};
+#include <cstdint>
 
 // The record of the arrow between two view squares as its drawers make it now: drawn once in
-// the bit canvas where it stands, while the canvas notes the cells written. Empty rows at either
-// end are left out; an arrow that draws nothing has no rows.
-ArrowBitRecord record_bit_arrow(int from_column, int from_row, int to_column, int to_row);
+// the bit canvas where it stands, while the canvas notes the cells written, from the byte and
+// row of its start centre; an arrow that draws nothing has no rows.
+BitRecord record_bit_arrow(int from_column, int from_row, int to_column, int to_row);
 
-// The kept form, as assets/arrow_bits.inc holds it: per record its rows' spans, whose keep and
-// white bytes follow one another in one array.
-struct KeptArrowRow {
-    std::int8_t first;
-    std::uint8_t count;
-};
+// The kept form, as assets/arrow_bits.inc holds it: the records' rows one after another, and
+// their masks in one array.
 struct KeptArrowRecord {
     std::int16_t dy_from;
     std::uint16_t rows;

@@ -261,3 +261,62 @@ void line_coefficients(int x1, int y1, int x2, int y2, float& slope, float& inte
     slope = static_cast<float>(static_cast<double>(y2 - y1) / (x2 - x1));
     intercept = static_cast<float>(y1 - x1 * static_cast<double>(slope));
 }
+
+BitRecord record_touched_cells(int origin_byte, int y0) {
+    BitRecord record;
+    record.masks.clear();
+    std::size_t kept_rows = 0, kept_masks = 0;
+    for (int y = 0; y < CANVAS_SIDE; ++y) {
+        const std::uint8_t* touched = canvas_touched_row(y);
+        int first = -1, last = -1;
+        for (int b = 0; b < CANVAS_ROW_BYTES; ++b)
+            if (touched[b]) {
+                if (first < 0) first = b;
+                last = b;
+            }
+        if (first < 0 && record.rows.empty()) continue;
+        if (record.rows.empty()) record.dy_from = y - y0;
+        if (first < 0) {
+            record.rows.push_back({0, 0});
+            continue;
+        }
+        record.rows.push_back({static_cast<std::int8_t>(first - origin_byte),
+                               static_cast<std::uint8_t>(last - first + 1)});
+        for (int b = first; b <= last; ++b)
+            record.masks.push_back(static_cast<std::uint8_t>(~touched[b]));
+        for (int b = first; b <= last; ++b)
+            record.masks.push_back(static_cast<std::uint8_t>(touched[b] & canvas_bit_row(y)[b]));
+        kept_rows = record.rows.size();
+        kept_masks = record.masks.size();
+    }
+    record.rows.resize(kept_rows);
+    record.masks.resize(kept_masks);
+    record.masks.resize(kept_masks + 8, 0);
+    return record;
+}
+
+void lay_bit_rows(const BitRecordRow* rows, int count, const std::uint8_t* masks, int origin_byte,
+                  int y) {
+    for (int r = 0; r < count; ++r) {
+        const int n = rows[r].count;
+        std::uint8_t* cells = canvas_bit_row(y + r) + origin_byte + rows[r].first;
+        const std::uint8_t *keep = masks, *white = masks + n;
+        // Eight bytes at a time, the bytes past a short tail masked out: the cells' word stays
+        // inside the canvas, the masks' inside their array.
+        for (int j = 0; j < n; j += 8) {
+            std::uint64_t word, k, w;
+            std::memcpy(&word, cells + j, 8);
+            std::memcpy(&k, keep + j, 8);
+            std::memcpy(&w, white + j, 8);
+            if (n - j < 8) {
+                // The first n - j bytes of a little-endian word are its low ones.
+                const std::uint64_t inside = ~std::uint64_t{0} >> (64 - 8 * (n - j));
+                k |= ~inside;
+                w &= inside;
+            }
+            word = (word & k) | w;
+            std::memcpy(cells + j, &word, 8);
+        }
+        masks += 2 * n;
+    }
+}

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int CANVAS_SIDE = 630;
 constexpr int CANVAS_ROW_BYTES = 84;
@@ -63,6 +64,37 @@ inline std::uint8_t* canvas_column(int x, int y) {
 }
 // Sets the cells x_from .. x_to of row y of the bit canvas white or black.
 void canvas_bits_fill(int y, int x_from, int x_to, bool white);
+
+// Cells of the bit canvas recorded row by row, from row dy_from above an origin row; each row's
+// `count` bytes begin `first` bytes after the origin's byte, and a cell becomes
+// (cell & keep) | white.
+struct BitRecordRow {
+    std::int8_t first;
+    std::uint8_t count;
+};
+inline bool operator==(BitRecordRow a, BitRecordRow b) {
+    return a.first == b.first && a.count == b.count;
+}
+struct BitRecord {
+    int dy_from = 0;
+    std::vector<BitRecordRow> rows;
+    // Per row its keep bytes, then its white bytes; eight spare bytes at the end.
+    std::vector<std::uint8_t> masks = std::vector<std::uint8_t>(8);
+    bool operator==(const BitRecord& o) const {
+        return dy_from == o.dy_from && rows == o.rows && masks == o.masks;
+    }
+};
+// The cells written since canvas_touched was cleared, drawn with canvas_target RECORDING, as
+// they are now, from byte origin_byte of row y0; empty rows at either end are left out.
+BitRecord record_touched_cells(int origin_byte, int y0);
+// Lays `count` rows from row y, their masks one after another from `masks`, which has eight
+// bytes to read past the last row's.
+void lay_bit_rows(const BitRecordRow* rows, int count, const std::uint8_t* masks, int origin_byte,
+                  int y);
+inline void lay_bit_record(const BitRecord& record, int origin_byte, int y0) {
+    lay_bit_rows(record.rows.data(), static_cast<int>(record.rows.size()), record.masks.data(),
+                 origin_byte, y0 + record.dy_from);
+}
 
 // Origin (lower-left cell) and centre of the 72-cell square in view column c, view row r.
 constexpr int square_origin_x(int c) {

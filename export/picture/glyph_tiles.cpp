@@ -91,11 +91,15 @@ constexpr int BIT_RECORD_X = 105, BIT_RECORD_Y = 100; // bit 112 of its row star
 static_assert(canvas_bit_index(BIT_RECORD_X) % 8 == 0, "the record starts a byte, as squares do");
 static_assert(sizeof GLYPH_BITS / sizeof GLYPH_BITS[0] == KINDS, "a record for every kind");
 
+// Every kept record stays inside its square (a test holds them to it), so only the square's own
+// rows are laid.
+constexpr int SQUARE_ROWS_FROM = -REACH_FROM, SQUARE_ROWS_TO = SQUARE_ROWS_FROM + 71;
+
 bool lay_bit_glyph(int kind, int x0, int y0) {
     const BitGlyphRecord& tile = GLYPH_BITS[kind];
     const int i = canvas_bit_index(x0);
     if (!tile.fits || i % 8 != 0) return false;
-    for (int r = 0; r < REACH; ++r) {
+    for (int r = SQUARE_ROWS_FROM; r <= SQUARE_ROWS_TO; ++r) {
         std::uint8_t* bytes = canvas_bit_row(y0 + REACH_FROM + r) + (i >> 3) - 1;
         for (int w = 0; w < GLYPH_ROW_BYTES; w += 8) {
             std::uint64_t cells, keep, white;

@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -110,9 +111,11 @@ void lay_empty_bit_board(int side) {
     std::memcpy(canvas_bits, board.data(), static_cast<std::size_t>(side + 1) * CANVAS_ROW_BYTES);
 }
 
+// Every glyph stays inside its square, so the order is free: a row of squares at a time, whose
+// glyphs share the bit canvas's rows.
 void draw_pieces(const Diagram& d) {
-    for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < 8; ++r) {
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
             const int kind = kind_at_view(d, c, r);
             if (kind >= WHITE_KING && kind <= CROSS)
                 draw_glyph(kind, square_origin_x(c), square_origin_y(r));
@@ -192,11 +195,14 @@ void shift_bits_for_coordinates() {
         to[LAST] = static_cast<std::uint8_t>((to[LAST] & ~TAIL) | (moved(LAST) & TAIL));
         shift_whole_bytes(from, to, FIRST + 1, LAST);
     }
-    // The white bands: rows 0 .. 29 whole (their cells past 621 are white already, as the
-    // picture was cleared by whole rows), and cells 0 .. 29 of the rows above, bits 7 .. 36.
-    std::memset(canvas_bits, 0xff, std::size_t{SHIFT} * CANVAS_ROW_BYTES);
+}
+
+// The white bands the shift leaves: rows 0 .. 29 whole (their cells past 621 are white already,
+// as the picture was cleared by whole rows), and cells 0 .. 29 of the rows above, bits 7 .. 36.
+void clear_label_bands() {
+    std::memset(canvas_bits, 0xff, std::size_t{30} * CANVAS_ROW_BYTES);
     static_assert(canvas_bit_index(0) == 7 && canvas_bit_index(29) == 36, "bands by bytes");
-    for (int y = SHIFT; y <= 622; ++y) {
+    for (int y = 30; y <= 622; ++y) {
         std::uint8_t* row = canvas_bit_row(y);
         row[0] |= 0x01;
         std::memset(row + 1, 0xff, 3);
@@ -207,6 +213,27 @@ void shift_bits_for_coordinates() {
 void draw_labels(int flipped) {
     for (const LabelSlot& slot : flipped ? labels_flipped : labels_unflipped)
         slot.glyph(slot.x, slot.y);
+}
+
+// The bands with their labels are the same in every picture of an orientation: recorded once
+// each, by their drawers (the bands as cell runs, so that the record notes them), and laid over
+// the shifted board from a process's second picture on. Recording draws in the canvas, so it is
+// done before a picture is begun.
+const BitRecord& label_bands(int flipped) {
+    static BitRecord records[2];
+    static std::once_flag made[2];
+    const int view = flipped ? 1 : 0;
+    std::call_once(made[view], [view] {
+        std::memset(canvas_touched, 0, sizeof canvas_touched);
+        const CanvasTarget target = canvas_target;
+        canvas_target = CanvasTarget::RECORDING;
+        for (int y = 0; y < 30; ++y) canvas_bits_fill(y, 30, 621, true);
+        for (int y = 0; y <= 622; ++y) canvas_bits_fill(y, 0, 29, true);
+        draw_labels(view);
+        canvas_target = target;
+        records[view] = record_touched_cells(0, 0);
+    });
+    return records[view];
 }
 
 } // namespace
@@ -233,6 +260,7 @@ void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawin
         // The glyphs are laid from their kept records; the empty board is drawn directly in a
         // single picture, copied from its record in the later ones.
         if (drawing == BoardDrawing::FROM_RECORDS) {
+            if (show_coordinates == 1) label_bands(d.flipped);
             lay_empty_bit_board(side);
         } else {
             clear_picture(side);
@@ -252,11 +280,17 @@ void compose_picture(const Diagram& d, int show_coordinates, BoardDrawing drawin
     draw_pieces(d);
     draw_arrows(d);
     if (show_coordinates == 1) {
-        if (bits)
-            shift_bits_for_coordinates();
-        else
+        if (!bits) {
             shift_for_coordinates();
-        draw_labels(d.flipped);
+            draw_labels(d.flipped);
+        } else if (drawing == BoardDrawing::FROM_RECORDS) {
+            shift_bits_for_coordinates();
+            lay_bit_record(label_bands(d.flipped), 0, 0);
+        } else {
+            shift_bits_for_coordinates();
+            clear_label_bands();
+            draw_labels(d.flipped);
+        }
     }
 }
 

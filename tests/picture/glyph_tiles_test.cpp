@@ -64,6 +64,16 @@ TEST(GlyphTiles, KeptBitRecordsWriteWhatTheDrawersWrite) {
         EXPECT_TRUE(same && made.fits) << "assets/glyph_bits.inc is not what the drawers make: "
                                           "build/gcc/tools/print_glyph_bits > "
                                           "assets/glyph_bits.inc";
+        // Inside its square only, as the composer lays the records: a row of squares at a time,
+        // and only a square's own rows.
+        int outside = 0;
+        for (int r = 0; r < GLYPH_REACH; ++r)
+            for (int b = 0; b < GLYPH_ROW_BYTES; ++b) {
+                const int dy = GLYPH_REACH_FROM + r;
+                const bool in_square = dy >= 0 && dy <= 71 && b >= 1 && b <= 9;
+                if (!in_square) outside += kept.keep[r][b] != 0xff;
+            }
+        EXPECT_EQ(outside, 0) << "bytes of the record outside its square";
         // Squares of the board's corners and middle, the coordinates' shifted squares and a
         // label's place, where the cell does not start a byte and the drawer draws.
         for (const auto& origin : {std::pair<int, int>{9, 9}, std::pair<int, int>{513, 513},
