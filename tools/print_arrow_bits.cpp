@@ -29,7 +29,7 @@ int main() {
         for (const BitRecordRow& row : record.rows) std::printf(" {%d,%d},", row.first, row.count);
         std::printf("\n");
     }
-    std::printf("};\n// Per row its keep bytes, then its white bytes; eight spare bytes at the "
+    std::printf("};\n// Per row its keep bytes, then its white bytes; spare bytes at the "
                 "end.\nstatic const std::uint8_t ARROW_MASKS[] = {\n");
     std::size_t rows = 0, masks = 0;
     std::vector<KeptArrowRecord> kept;
@@ -47,7 +47,9 @@ int main() {
         masks += at;
         rows += record.rows.size();
     }
-    std::printf("    0,0,0,0,0,0,0,0,\n};\n");
+    std::printf("   ");
+    for (int b = 0; b < BIT_RECORD_SPARE; ++b) std::printf(" 0,");
+    std::printf("\n};\n");
     std::printf("static const KeptArrowRecord ARROW_RECORDS[] = {\n");
     for (const KeptArrowRecord& k : kept)
         std::printf("    {%d, %u, %u, %u},\n", k.dy_from, k.rows, k.row_at, k.mask_at);

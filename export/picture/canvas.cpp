@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::uint8_t canvas[CANVAS_SIDE * CANVAS_SIDE];
 std::uint8_t canvas_bits[CANVAS_SIDE * CANVAS_ROW_BYTES];
 std::uint8_t canvas_touched[CANVAS_SIDE * CANVAS_ROW_BYTES];
@@ -291,7 +295,7 @@ BitRecord record_touched_cells(int origin_byte, int y0) {
     }
     record.rows.resize(kept_rows);
     record.masks.resize(kept_masks);
-    record.masks.resize(kept_masks + 8, 0);
+    record.masks.resize(kept_masks + BIT_RECORD_SPARE, 0);
     return record;
 }
 
@@ -301,8 +305,27 @@ void lay_bit_rows(const BitRecordRow* rows, int count, const std::uint8_t* masks
         const int n = rows[r].count;
         std::uint8_t* cells = canvas_bit_row(y + r) + origin_byte + rows[r].first;
         const std::uint8_t *keep = masks, *white = masks + n;
-        // Eight bytes at a time, the bytes past a short tail masked out: the cells' word stays
-        // inside the canvas, the masks' inside their array.
+        // A word at a time, the bytes past a short tail masked out: the cells' word stays inside
+        // the canvas (records lie below its last rows), the masks' inside their array.
+#if defined(__SSE2__)
+        static const std::uint8_t FIRST_BYTES[32] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                     0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                                     0xff, 0xff, 0xff, 0xff};
+        for (int j = 0; j < n; j += 16) {
+            auto load = [](const std::uint8_t* at) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            };
+            __m128i k = load(keep + j), w = load(white + j);
+            if (n - j < 16) {
+                // The first n - j bytes.
+                const __m128i inside = load(FIRST_BYTES + 16 - (n - j));
+                k = _mm_or_si128(k, _mm_xor_si128(inside, _mm_set1_epi8(-1)));
+                w = _mm_and_si128(w, inside);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + j),
+                             _mm_or_si128(_mm_and_si128(load(cells + j), k), w));
+        }
+#else
         for (int j = 0; j < n; j += 8) {
             std::uint64_t word, k, w;
             std::memcpy(&word, cells + j, 8);
@@ -317,6 +340,7 @@ void lay_bit_rows(const BitRecordRow* rows, int count, const std::uint8_t* masks
             word = (word & k) | w;
             std::memcpy(cells + j, &word, 8);
         }
+#endif
         masks += 2 * n;
     }
 }

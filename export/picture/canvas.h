@@ -75,11 +75,12 @@ struct BitRecordRow {
 inline bool operator==(BitRecordRow a, BitRecordRow b) {
     return a.first == b.first && a.count == b.count;
 }
+constexpr int BIT_RECORD_SPARE = 16; // the masks are read sixteen bytes at a time
 struct BitRecord {
     int dy_from = 0;
     std::vector<BitRecordRow> rows;
-    // Per row its keep bytes, then its white bytes; eight spare bytes at the end.
-    std::vector<std::uint8_t> masks = std::vector<std::uint8_t>(8);
+    // Per row its keep bytes, then its white bytes; BIT_RECORD_SPARE bytes at the end.
+    std::vector<std::uint8_t> masks = std::vector<std::uint8_t>(BIT_RECORD_SPARE);
     bool operator==(const BitRecord& o) const {
         return dy_from == o.dy_from && rows == o.rows && masks == o.masks;
     }
@@ -87,8 +88,8 @@ struct BitRecord {
 // The cells written since canvas_touched was cleared, drawn with canvas_target RECORDING, as
 // they are now, from byte origin_byte of row y0; empty rows at either end are left out.
 BitRecord record_touched_cells(int origin_byte, int y0);
-// Lays `count` rows from row y, their masks one after another from `masks`, which has eight
-// bytes to read past the last row's.
+// Lays `count` rows from row y, their masks one after another from `masks`, which has
+// BIT_RECORD_SPARE bytes to read past the last row's.
 void lay_bit_rows(const BitRecordRow* rows, int count, const std::uint8_t* masks, int origin_byte,
                   int y);
 inline void lay_bit_record(const BitRecord& record, int origin_byte, int y0) {

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Glyph of each kind, index = PieceKind; a square code 2k + 1 or 2k + 2 shows kind k.
@@ -101,6 +105,14 @@ bool lay_bit_glyph(int kind, int x0, int y0) {
     if (!tile.fits || i % 8 != 0) return false;
     for (int r = SQUARE_ROWS_FROM; r <= SQUARE_ROWS_TO; ++r) {
         std::uint8_t* bytes = canvas_bit_row(y0 + REACH_FROM + r) + (i >> 3) - 1;
+#if defined(__SSE2__)
+        static_assert(GLYPH_ROW_BYTES == 16, "a row is one SSE2 word");
+        const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile.keep[r]));
+        const __m128i white = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile.white[r]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes),
+                         _mm_or_si128(_mm_and_si128(cells, keep), white));
+#else
         for (int w = 0; w < GLYPH_ROW_BYTES; w += 8) {
             std::uint64_t cells, keep, white;
             std::memcpy(&cells, bytes + w, 8);
@@ -109,6 +121,7 @@ bool lay_bit_glyph(int kind, int x0, int y0) {
             cells = (cells & keep) | white;
             std::memcpy(bytes + w, &cells, 8);
         }
+#endif
     }
     return true;
 }
