@@ -385,7 +385,8 @@ void on_import_search_changed(GtkEntry* entry, gpointer data) {
     const int place = chosen ? game_list_model_place_of(im.listed, chosen) : -1;
     if (place >= 0) {
         GtkTreePath* path = gtk_tree_path_new_from_indices(place, -1);
-        gtk_tree_selection_select_path(selection, path);
+        // The cursor too, so the keys go on from the chosen row.
+        gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
         gtk_tree_view_scroll_to_cell(view, path, nullptr, FALSE, 0, 0);
         gtk_tree_path_free(path);
     }

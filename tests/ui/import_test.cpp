@@ -343,7 +343,10 @@ TEST_F(Import, ALongFileListsEveryGameAndTheChosenOneLoads) {
     const int fourth = static_cast<int>(
         std::find_if(sorted.begin(), sorted.end(), [](const auto& row) { return row[0] == "5"; }) -
         sorted.begin());
-    select_row(games, fourth);
+    GtkTreePath* at = gtk_tree_path_new_from_indices(fourth, -1);
+    gtk_tree_view_set_cursor(GTK_TREE_VIEW(games), at, nullptr, FALSE);
+    gtk_tree_path_free(at);
+    gui::process_events();
     gtk_range_set_value(GTK_RANGE(slider), 1);
     gui::process_events();
     const std::string at_first_move = fen();
@@ -362,6 +365,16 @@ TEST_F(Import, ALongFileListsEveryGameAndTheChosenOneLoads) {
         gtk_entry_set_text(GTK_ENTRY(search), words);
         gui::process_events();
         EXPECT_EQ(chosen_number(), 5);
+        GtkTreePath *first = nullptr, *last = nullptr, *cursor = nullptr;
+        gtk_tree_view_get_cursor(GTK_TREE_VIEW(games), &cursor, nullptr);
+        ASSERT_TRUE(cursor && gtk_tree_view_get_visible_range(GTK_TREE_VIEW(games), &first, &last));
+        EXPECT_TRUE(gtk_tree_path_compare(first, cursor) <= 0 &&
+                    gtk_tree_path_compare(cursor, last) <= 0)
+            << "the chosen game in sight";
+        EXPECT_EQ(rows_of(games).at(gtk_tree_path_get_indices(cursor)[0])[0], "5");
+        gtk_tree_path_free(first);
+        gtk_tree_path_free(last);
+        gtk_tree_path_free(cursor);
         EXPECT_EQ(fen(), at_first_move);
         EXPECT_EQ(gtk_range_get_value(GTK_RANGE(slider)), 1);
     }
