@@ -144,7 +144,11 @@ if focus "$main_title"; then
   focus "Diagram Save" && xdotool type --delay 30 fromfile && keys Tab Return
   focus "Save File" && keys Tab Return
   saved=$home/ChessPositions/fromfile.zar
-  for _ in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
+  # The save writes the diagram file first and the picture and the image set after it: wait for
+  # each, not only the first.
+  for f in "$saved" "$home/ChessPositions/fromfile.bmp" "$home/ChessPositions/gifs/bbl.gif"; do
+    for _ in $(seq 50); do [ -s "$f" ] && break; sleep 0.1; done
+  done
   # The save writes back what was read: the diagram was on the board.
   cmp -s "$saved" "$diagram" || fail "the save in ~/ChessPositions differs from the opened file"
   [ -s "$home/ChessPositions/fromfile.bmp" ] || fail "no picture in ~/ChessPositions"
