@@ -1,9 +1,9 @@
 // Games per second through the PGN reader on a generated file of 100,000 games, and the
 // move generator's deeper perft counts (too slow for the tests).
+#include "bench/support/random_games.h"
 #include "core/chess.h"
 #include "files/pgn.h"
 #include "files/position_fen.h"
-#include "files/san.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,35 +22,6 @@ namespace {
 constexpr int GAMES = 100000;
 constexpr int DISTINCT_GAMES = 1000; // the file repeats these under other tags
 
-// Random legal games from a fixed seed, with the comments, NAGs and variations of an
-// annotated database.
-std::string movetext(std::uint32_t& seed) {
-    auto random = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
-    chess::Position position = chess::start_position();
-    std::string text;
-    const int length = 40 + random(80);
-    for (int ply = 0; ply < length; ++ply) {
-        chess::MoveList moves;
-        chess::legal_moves(position, moves);
-        if (moves.size == 0) break;
-        const chess::Move move = moves.moves[random(moves.size)];
-        if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
-        text += write_san(position, move) + ' ';
-        if (random(10) == 0) text += "$1 ";
-        if (random(12) == 0) text += "{A comment on this move [%cal Ge2e4]} ";
-        if (random(15) == 0) {
-            const chess::Move other = moves.moves[random(moves.size)];
-            text += "(" + write_san(position, other) + " {a side line}) ";
-        }
-        position = chess::after(position, move);
-        if (ply % 12 == 11) text += '\n';
-    }
-    return text + "*\n\n";
-}
-
 const std::string& pgn_file() {
     static std::string path = [] {
         const char* base = std::getenv("TMPDIR");
@@ -58,7 +29,8 @@ const std::string& pgn_file() {
         if (!mkdtemp(folder.data())) std::abort();
         std::uint32_t seed = 12345;
         std::vector<std::string> texts;
-        for (int i = 0; i < DISTINCT_GAMES; ++i) texts.push_back(movetext(seed));
+        for (int i = 0; i < DISTINCT_GAMES; ++i)
+            texts.push_back(bench::random_movetext(seed) + "*\n\n");
         const std::string file = folder + "/games.pgn";
         std::ofstream out(file, std::ios::binary);
         for (int i = 0; i < GAMES; ++i)

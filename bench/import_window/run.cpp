@@ -5,8 +5,7 @@
 //   import_window_run FILE GAMES          opens the editor, imports FILE, exits once listed
 //   import_window_run FILE GAMES WORDS    then also times a search for WORDS, a sort by the
 //                                         White column, and the search cleared
-#include "core/chess.h"
-#include "files/san.h"
+#include "bench/support/random_games.h"
 #include "ui/board_view.h"
 #include "ui/import_dialog.h"
 #include "ui/main_window.h"
@@ -23,36 +22,10 @@
 
 namespace {
 
-// Random legal games from a fixed seed, with comments, NAGs and variations, under tags that
-// differ from game to game as a database's do.
-std::string movetext(std::uint32_t& seed) {
-    auto random = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
-    chess::Position position = chess::start_position();
-    std::string text;
-    const int length = 40 + random(80);
-    for (int ply = 0; ply < length; ++ply) {
-        chess::MoveList moves;
-        chess::legal_moves(position, moves);
-        if (moves.size == 0) break;
-        const chess::Move move = moves.moves[random(moves.size)];
-        if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ". ";
-        text += write_san(position, move) + ' ';
-        if (random(12) == 0) text += "{A comment on this move} ";
-        if (random(15) == 0)
-            text += "(" + write_san(position, moves.moves[random(moves.size)]) + ") ";
-        position = chess::after(position, move);
-        if (ply % 12 == 11) text += '\n';
-    }
-    return text;
-}
-
 int make_file(const char* path, int games) {
     std::uint32_t seed = 4242;
     std::vector<std::string> texts;
-    for (int i = 0; i < 500; ++i) texts.push_back(movetext(seed));
+    for (int i = 0; i < 500; ++i) texts.push_back(bench::random_movetext(seed));
     static const char* const RESULTS[] = {"1-0", "0-1", "1/2-1/2", "*"};
     std::ofstream out(path, std::ios::binary);
     for (int i = 0; i < games; ++i) {
