@@ -63,18 +63,8 @@ std::vector<Box> mark_boxes(const Diagram& d) {
 TEST(VectorMarksReaders, RsvgAndPdftoppmShowTheMarksAsThePng) {
     test::TempDir dir;
     const Diagram d = vt::marks_diagram();
-    const std::string svg = dir.file("m.svg"), pdf = dir.file("m.pdf");
     for (VectorStyle style : {VectorStyle::COLOUR, VectorStyle::PRINT}) {
         SCOPED_TRACE(VECTOR_STYLE_WORDS[static_cast<int>(style)]);
-        test::write_file(svg, svg_bytes(d, style, SIDE));
-        test::write_file(pdf, pdf_bytes(d, style, SIDE));
-        const std::string side = std::to_string(SIDE);
-        ASSERT_EQ(vt::run("rsvg-convert -w " + side + " -h " + side + " -o '" +
-                          dir.file("svg.png") + "' '" + svg + "'"),
-                  0);
-        ASSERT_EQ(vt::run("pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + dir.file("pdf") +
-                          "' 2>/dev/null"),
-                  0);
         const vt::Pixels png = vt::decode_png(png_bytes(d, style, SIDE));
         Diagram bare = d;
         bare.arrows.clear();
@@ -86,15 +76,16 @@ TEST(VectorMarksReaders, RsvgAndPdftoppmShowTheMarksAsThePng) {
             EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 30)
                 << box.what << " shows in the PNG";
         }
-        const vt::Pixels readers[2] = {vt::decode_png(test::read_file(dir.file("svg.png"))),
-                                       vt::decode_png(test::read_file(dir.file("pdf.png")))};
+        const vt::ReadersPictures read = vt::read_back_svg_and_pdf(
+            svg_bytes(d, style, SIDE), pdf_bytes(d, style, SIDE), SIDE, dir.path());
+        const vt::Pixels* readers[2] = {&read.svg, &read.pdf};
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i == 0 ? "rsvg-convert" : "pdftoppm");
-            ASSERT_EQ(readers[i].width, SIDE);
-            ASSERT_EQ(readers[i].height, SIDE);
+            ASSERT_EQ(readers[i]->width, SIDE);
+            ASSERT_EQ(readers[i]->height, SIDE);
             for (const Box& box : mark_boxes(d)) {
                 const Mean want = mean_in(png, box.left, box.top, box.right, box.bottom);
-                const Mean got = mean_in(readers[i], box.left, box.top, box.right, box.bottom);
+                const Mean got = mean_in(*readers[i], box.left, box.top, box.right, box.bottom);
                 EXPECT_NEAR(got.r, want.r, 12) << box.what;
                 EXPECT_NEAR(got.g, want.g, 12) << box.what;
                 EXPECT_NEAR(got.b, want.b, 12) << box.what;

@@ -44,7 +44,6 @@ TEST(VectorReaders, RsvgAndPdftoppmDrawEverySquareAsThePng) {
     Diagram flipped = vt::typical_diagram();
     flipped.flipped = 1;
     const Diagram diagrams[] = {vt::typical_diagram(), flipped, vt::marks_diagram()};
-    const std::string side = std::to_string(SIDE);
     for (const Diagram& d : diagrams)
         for (VectorStyle style : {VectorStyle::COLOUR, VectorStyle::PRINT}) {
             SCOPED_TRACE(testing::Message()
@@ -52,25 +51,17 @@ TEST(VectorReaders, RsvgAndPdftoppmDrawEverySquareAsThePng) {
                          << (d.flipped ? ", flipped" : "") << ", " << d.arrows.size() << " arrows");
             Diagram bare = d;
             bare.show_coordinates = 0;
-            const std::string svg = dir.file("d.svg"), pdf = dir.file("d.pdf");
-            test::write_file(svg, svg_bytes(bare, style, SIDE));
-            test::write_file(pdf, pdf_bytes(bare, style, SIDE));
-            ASSERT_EQ(vt::run("rsvg-convert -w " + side + " -h " + side + " -o '" +
-                              dir.file("svg.png") + "' '" + svg + "'"),
-                      0);
-            ASSERT_EQ(vt::run("pdftoppm -r 72 -png -singlefile '" + pdf + "' '" + dir.file("pdf") +
-                              "' 2>/dev/null"),
-                      0);
             const vt::Pixels png = vt::decode_png(png_bytes(bare, style, SIDE, SIDE));
-            const vt::Pixels readers[2] = {vt::decode_png(test::read_file(dir.file("svg.png"))),
-                                           vt::decode_png(test::read_file(dir.file("pdf.png")))};
+            const vt::ReadersPictures read = vt::read_back_svg_and_pdf(
+                svg_bytes(bare, style, SIDE), pdf_bytes(bare, style, SIDE), SIDE, dir.path());
+            const vt::Pixels* readers[2] = {&read.svg, &read.pdf};
             for (int k = 0; k < 2; ++k) {
                 SCOPED_TRACE(k == 0 ? "rsvg-convert" : "pdftoppm");
-                ASSERT_EQ(readers[k].width, SIDE);
-                ASSERT_EQ(readers[k].height, SIDE);
+                ASSERT_EQ(readers[k]->width, SIDE);
+                ASSERT_EQ(readers[k]->height, SIDE);
                 for (int i = 0; i < 8; ++i)
                     for (int c = 0; c < 8; ++c)
-                        EXPECT_LT(differing_share(readers[k], png, c, i), 0.01)
+                        EXPECT_LT(differing_share(*readers[k], png, c, i), 0.01)
                             << "the square in column " << c << ", row " << i << " from the top";
             }
         }

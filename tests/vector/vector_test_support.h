@@ -37,4 +37,12 @@ Arrow arrow_between(int from_c, int from_r, int to_c, int to_r);
 // Runs a shell command; its exit status.
 int run(const std::string& command);
 
+// The SVG drawn by rsvg-convert and the PDF by pdftoppm (at 72 dpi), both side pixels square,
+// through files in folder; a picture of width 0 when its reader failed.
+struct ReadersPictures {
+    Pixels svg, pdf;
+};
+ReadersPictures read_back_svg_and_pdf(const std::string& svg, const std::string& pdf, int side,
+                                      const std::string& folder);
+
 } // namespace vt
