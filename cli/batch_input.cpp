@@ -303,7 +303,7 @@ std::string bytes_at(int fd, std::uint64_t offset, std::size_t size) {
 // The most blanks between a game's end and the next part's start for the two to meet.
 constexpr std::size_t MAX_GAP = 4096;
 // Planned starts a part's reading may pass without ending a game at one before it gives up.
-constexpr int MAX_STARTS_PASSED = 8;
+constexpr int MAX_STARTS_PASSED = 1;
 
 // The first header line at or after `from` and before `to`: a "[" at a line's start after a line
 // that is no tag line (a blank one, or the moves of the game before). `to` when there is none.
@@ -368,6 +368,9 @@ void read_part(int fd, const std::vector<std::uint64_t>& starts, std::size_t ind
             }
         }
         if (give_up && met > index + MAX_STARTS_PASSED) {
+            // Read again from its start if it is needed at all: most often it began at a "["
+            // inside a comment and read what are no games.
+            part = Part{};
             part.lost = true;
             return;
         }
