@@ -212,7 +212,7 @@ void show_piece_glyphs(cairo_t* cr, int kind, bool with_halo) {
 
 namespace {
 
-// Index 4 * kind + 2 * fill_first + halo; destroyed when the process ends.
+// Index 4 * kind + 2 * fill_first + halo; destroyed when their thread ends.
 struct Recordings {
     std::array<cairo_surface_t*, 60> surfaces{};
     ~Recordings() {
@@ -224,7 +224,10 @@ struct Recordings {
 } // namespace
 
 cairo_surface_t* piece_recording(int kind, bool with_halo, bool fill_first) {
-    static Recordings recordings;
+    // One set a thread: cairo replays a recording through snapshots attached to it, which two
+    // threads must not do at once. A set made on another thread records the same paths, so its
+    // figures paint the same pixels.
+    static thread_local Recordings recordings;
     if (kind < WHITE_KING || kind > CROSS) return nullptr;
     cairo_surface_t*& slot =
         recordings.surfaces[4 * kind + (fill_first ? 2 : 0) + (with_halo ? 1 : 0)];

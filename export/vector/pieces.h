@@ -1,5 +1,5 @@
 // The pieces, markers and labels as cairo paths, and each figure recorded once so that every
-// diagram drawn in a process paints the same recording (an SVG or PDF then holds it once).
+// diagram drawn on a thread paints the same recording (an SVG or PDF then holds it once).
 #pragma once
 
 #include <cairo.h>
@@ -30,7 +30,7 @@ void show_hatching_glyph(cairo_t* cr);
 void append_hatching(cairo_t* cr, double left, double top, double right, double bottom);
 
 // The recording of a figure in 72-unit square space, made on first use and kept for the life of
-// the process; nullptr for a kind outside 1..14. Not for use from two threads at once.
+// the calling thread (each thread has its own); nullptr for a kind outside 1..14.
 cairo_surface_t* piece_recording(int kind, bool with_halo, bool fill_first = false);
 
 // The side of a square in the figures' units.

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cctype>
 #include <csetjmp>
@@ -123,6 +124,13 @@ constexpr int STRIPS = 16;
 constexpr std::size_t LEAST_STRIP_BYTES = 64 * 1024, MOST_STRIP_BYTES = 4 * 1024 * 1024;
 constexpr std::size_t DEFLATE_WINDOW = 32 * 1024;
 constexpr unsigned MAX_THREADS = 8;
+
+// From this side on the picture is drawn in bands, one a row of squares (the top one with the
+// frame above the board, the bottom one with the labels below it), each on whichever thread is
+// free. A band's edge runs along squares' edges: a figure cut by one is not always the same, as
+// cairo replays its recording into the band's part of the square only, and there strokes a
+// curve lying outside that part as a straight line, whose joins then reach into it.
+constexpr int LEAST_BANDED_SIDE = 192;
 
 // PNG's filter types, the byte before each row.
 constexpr unsigned char FILTER_NONE = 0, FILTER_UP = 2;
@@ -442,17 +450,79 @@ int copy_image_pixels(int side_points) {
     return (side_points * COPY_IMAGE_DPI + 36) / 72;
 }
 
+std::vector<int> png_picture_bands(const Diagram& d, int side_pixels) {
+    if (side_pixels < LEAST_BANDED_SIDE) return {0};
+    // The rows the squares' edges snap to: the drawing rounds each edge to the nearest row at
+    // this scale. From this side on the labels are drawn whenever the diagram asks for them.
+    const VectorLayout l =
+        vector_layout(d.show_coordinates != 0, d.side_to_move == WHITE || d.side_to_move == BLACK);
+    const double scale = side_pixels / l.side;
+    std::vector<int> tops{0};
+    for (int i = 1; i < 8; ++i) tops.push_back(static_cast<int>(std::round(l.y_edges[i] * scale)));
+    return tops;
+}
+
+cairo_surface_t* draw_png_picture(const Diagram& d, VectorStyle style, int side_pixels,
+                                  const std::vector<int>& band_tops) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side_pixels, side_pixels);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    // Rows [tops[b], tops[b + 1]) make band b, the last one reaching the bottom.
+    std::vector<int> tops;
+    for (const int top : band_tops)
+        if (top > (tops.empty() ? -1 : tops.back()) && top < side_pixels) tops.push_back(top);
+    if (tops.empty() || tops[0] != 0) tops.insert(tops.begin(), 0);
+    tops.push_back(side_pixels);
+    const int bands = static_cast<int>(tops.size()) - 1;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::vector<char> drawn(static_cast<std::size_t>(bands), 0);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int b; (b = next++) < bands;) {
+            const int top = tops[static_cast<std::size_t>(b)];
+            const int rows = tops[static_cast<std::size_t>(b) + 1] - top;
+            // The band's rows of the one buffer; the offset moves the whole drawing up by the
+            // band's top, leaving user space (and so the snapping to pixels) as one surface has.
+            cairo_surface_t* band =
+                cairo_image_surface_create_for_data(data + static_cast<std::size_t>(top) * stride,
+                                                    CAIRO_FORMAT_ARGB32, side_pixels, rows, stride);
+            cairo_surface_set_device_offset(band, 0, -top);
+            cairo_t* cr = cairo_create(band);
+            draw_vector_diagram(cr, d, style, 0, 0, side_pixels, side_pixels, true);
+            drawn[static_cast<std::size_t>(b)] = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+            cairo_destroy(cr);
+            cairo_surface_finish(band);
+            cairo_surface_destroy(band);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned helpers = std::min({cores, MAX_THREADS, static_cast<unsigned>(bands)}) - 1;
+    cairo_surface_flush(s);
+    std::vector<std::thread> threads;
+    try {
+        while (threads.size() < helpers) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads only take longer; this one draws what is left.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    cairo_surface_mark_dirty(s);
+    if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
 std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels, int side_points) {
     if (side_pixels < MIN_VECTOR_SIDE || side_pixels > MAX_PNG_PIXELS) return {};
     if (side_points < MIN_VECTOR_SIDE || side_points > MAX_VECTOR_POINTS) return {};
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side_pixels, side_pixels);
-    cairo_t* cr = cairo_create(s);
-    draw_vector_diagram(cr, d, style, 0, 0, side_pixels, side_pixels, true);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    std::string bytes =
-        drawn ? encode_png(s, png_pixels_per_metre(side_pixels, side_points)) : std::string();
+    cairo_surface_t* s = draw_png_picture(d, style, side_pixels, png_picture_bands(d, side_pixels));
+    if (!s) return {};
+    std::string bytes = encode_png(s, png_pixels_per_metre(side_pixels, side_points));
     cairo_surface_destroy(s);
     return bytes;
 }

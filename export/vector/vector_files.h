@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/diagram.h"
 #include "core/render_options.h"
@@ -28,6 +29,15 @@ std::string pdf_bytes(const Diagram& d, VectorStyle style, int side_points);
 // failure.
 std::string png_bytes(const Diagram& d, VectorStyle style, int side_pixels,
                       int side_points = DEFAULT_VECTOR_POINTS);
+// The picture of png_bytes, premultiplied ARGB32 side_pixels square (nullptr on failure; the
+// caller destroys it), drawn in horizontal bands of rows starting at those rows (0 is always
+// one), each its own surface over its rows of the one buffer, on up to eight threads. {0} is the
+// drawing on one surface.
+cairo_surface_t* draw_png_picture(const Diagram& d, VectorStyle style, int side_pixels,
+                                  const std::vector<int>& band_tops);
+// The bands png_bytes draws the picture in: a row of squares each (edges where the drawing
+// snaps them), or {0} for a small picture.
+std::vector<int> png_picture_bands(const Diagram& d, int side_pixels);
 // The resolution of side_pixels drawn side_points wide, in pixels per metre.
 std::uint32_t png_pixels_per_metre(int side_pixels, int side_points);
 // Copy Image puts the diagram on the clipboard at the export size in points, drawn at this
