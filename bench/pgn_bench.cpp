@@ -22,28 +22,39 @@ namespace {
 constexpr int GAMES = 100000;
 constexpr int DISTINCT_GAMES = 1000; // the file repeats these under other tags
 
-const std::string& pgn_file() {
-    static std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string folder = std::string(base && *base ? base : "/tmp") + "/veziroza-bench-XXXXXX";
-        if (!mkdtemp(folder.data())) std::abort();
-        std::uint32_t seed = 12345;
-        std::vector<std::string> texts;
-        for (int i = 0; i < DISTINCT_GAMES; ++i)
-            texts.push_back(bench::random_movetext(seed) + "*\n\n");
-        const std::string file = folder + "/games.pgn";
-        std::ofstream out(file, std::ios::binary);
-        for (int i = 0; i < GAMES; ++i)
-            out << "[Event \"Generated\"]\n[Site \"Here\"]\n[Date \"2026.01.01\"]\n[Round \""
-                << i + 1 << "\"]\n[White \"Player " << i % 97 << "\"]\n[Black \"Player " << i % 89
-                << "\"]\n[Result \"*\"]\n\n"
-                << texts[i % DISTINCT_GAMES];
-        static const std::string removed = folder;
+// The file of 100,000 games: with movetext, or with the same headers and "*" alone.
+std::string write_pgn_file(bool movetext) {
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/veziroza-bench-XXXXXX";
+    if (!mkdtemp(folder.data())) std::abort();
+    std::uint32_t seed = 12345;
+    std::vector<std::string> texts;
+    for (int i = 0; i < DISTINCT_GAMES; ++i)
+        texts.push_back((movetext ? bench::random_movetext(seed) : "") + "*\n\n");
+    const std::string file = folder + "/games.pgn";
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < GAMES; ++i)
+        out << "[Event \"Generated\"]\n[Site \"Here\"]\n[Date \"2026.01.01\"]\n[Round \"" << i + 1
+            << "\"]\n[White \"Player " << i % 97 << "\"]\n[Black \"Player " << i % 89
+            << "\"]\n[Result \"*\"]\n\n"
+            << texts[i % DISTINCT_GAMES];
+    static std::vector<std::string> removed;
+    if (removed.empty())
         std::atexit([] {
-            if (std::system(("rm -rf '" + removed + "'").c_str()) != 0) std::perror("rm");
+            for (const std::string& folder : removed)
+                if (std::system(("rm -rf '" + folder + "'").c_str()) != 0) std::perror("rm");
         });
-        return file;
-    }();
+    removed.push_back(folder);
+    return file;
+}
+
+const std::string& pgn_file() {
+    static const std::string path = write_pgn_file(true);
+    return path;
+}
+
+const std::string& headers_file() {
+    static const std::string path = write_pgn_file(false);
     return path;
 }
 
@@ -74,18 +85,20 @@ BENCHMARK(BM_PgnListGames)->Unit(benchmark::kMillisecond);
 
 // The last game of the file, found by skipping the others; beside it the floor: a scan of the
 // same file for game starts ("[Event" after a line end) with memchr.
-void BM_PgnLastGame(benchmark::State& state) {
-    const std::string& file = pgn_file();
+void last_game(benchmark::State& state, const std::string& file, int plies) {
     for (auto _ : state) {
         std::ifstream in(file, std::ios::binary);
         PgnGame game;
-        if (!read_pgn_game(in, GAMES, game) || game.plies() == 0) state.SkipWithError("no game");
+        if (!read_pgn_game(in, GAMES, game) || game.plies() < plies) state.SkipWithError("no game");
     }
+}
+
+void BM_PgnLastGame(benchmark::State& state) {
+    last_game(state, pgn_file(), 1);
 }
 BENCHMARK(BM_PgnLastGame)->Unit(benchmark::kMillisecond);
 
-void BM_MemchrGameStarts(benchmark::State& state) {
-    const std::string& file = pgn_file();
+void memchr_game_starts(benchmark::State& state, const std::string& file) {
     std::vector<char> buffer(1 << 16);
     for (auto _ : state) {
         std::FILE* f = std::fopen(file.c_str(), "rb");
@@ -105,7 +118,22 @@ void BM_MemchrGameStarts(benchmark::State& state) {
         if (starts < GAMES) state.SkipWithError("too few game starts");
     }
 }
+
+void BM_MemchrGameStarts(benchmark::State& state) {
+    memchr_game_starts(state, pgn_file());
+}
 BENCHMARK(BM_MemchrGameStarts)->Unit(benchmark::kMillisecond);
+
+// The same pair over the headers alone, to tell what the tags cost from what the movetext does.
+void BM_PgnLastGameOfHeaders(benchmark::State& state) {
+    last_game(state, headers_file(), 0);
+}
+BENCHMARK(BM_PgnLastGameOfHeaders)->Unit(benchmark::kMillisecond);
+
+void BM_MemchrGameStartsOfHeaders(benchmark::State& state) {
+    memchr_game_starts(state, headers_file());
+}
+BENCHMARK(BM_MemchrGameStartsOfHeaders)->Unit(benchmark::kMillisecond);
 
 void perft(benchmark::State& state, const char* fen, int depth, std::uint64_t leaves) {
     const chess::Position position = read_position_fen(fen).position;
