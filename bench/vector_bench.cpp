@@ -99,4 +99,21 @@ void BM_PngEmptyBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_PngEmptyBoard)->ArgName("print")->Arg(0)->Arg(1);
 
+// The PNG's picture alone, on one surface (bands 0) or in the bands png_bytes draws it in.
+void BM_PngDrawing(benchmark::State& state) {
+    const Diagram d = typical_with_arrows();
+    const VectorStyle style = state.range(0) ? VectorStyle::PRINT : VectorStyle::COLOUR;
+    const int side = static_cast<int>(state.range(1));
+    const std::vector<int> tops = state.range(2) ? png_picture_bands(d, side) : std::vector<int>{0};
+    for (auto _ : state) {
+        cairo_surface_t* s = draw_png_picture(d, style, side, tops);
+        benchmark::DoNotOptimize(s);
+        cairo_surface_destroy(s);
+    }
+}
+BENCHMARK(BM_PngDrawing)
+    ->ArgNames({"print", "px", "bands"})
+    ->ArgsProduct({{0, 1}, {200, 800, 2000}, {0, 1}})
+    ->UseRealTime();
+
 } // namespace
