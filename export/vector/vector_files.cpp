@@ -125,6 +125,23 @@ constexpr std::size_t LEAST_STRIP_BYTES = 64 * 1024, MOST_STRIP_BYTES = 4 * 1024
 constexpr std::size_t DEFLATE_WINDOW = 32 * 1024;
 constexpr unsigned MAX_THREADS = 8;
 
+// Runs work on this thread and on as many more as there are cores, at most MAX_THREADS in all
+// and at most jobs; work takes the jobs from a counter of its own until none is left, so a
+// thread that cannot be started only leaves its share to the others.
+void run_on_threads(int jobs, const std::function<void()>& work) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned helpers =
+        std::min({cores, MAX_THREADS, static_cast<unsigned>(std::max(1, jobs))}) - 1;
+    std::vector<std::thread> threads;
+    try {
+        while (threads.size() < helpers) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads only take longer.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
 // From this side on the picture is drawn in bands, one a row of squares (the top one with the
 // frame above the board, the bottom one with the labels below it), each on whichever thread is
 // free. A band's edge runs along squares' edges: a figure cut by one is not always the same, as
@@ -241,16 +258,7 @@ std::string deflate_rows(const PngRows& rows) {
             }
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned helpers = std::min({cores, MAX_THREADS, static_cast<unsigned>(strips)}) - 1;
-    std::vector<std::thread> threads;
-    try {
-        while (threads.size() < helpers) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads only take longer; this one does what is left.
-    }
-    work();
-    for (std::thread& t : threads) t.join();
+    run_on_threads(strips, work);
     std::string stream;
     uLong adler = 0;
     for (int s = 0; s < strips; ++s) {
@@ -498,17 +506,8 @@ cairo_surface_t* draw_png_picture(const Diagram& d, VectorStyle style, int side_
             cairo_surface_destroy(band);
         }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned helpers = std::min({cores, MAX_THREADS, static_cast<unsigned>(bands)}) - 1;
     cairo_surface_flush(s);
-    std::vector<std::thread> threads;
-    try {
-        while (threads.size() < helpers) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads only take longer; this one draws what is left.
-    }
-    work();
-    for (std::thread& t : threads) t.join();
+    run_on_threads(bands, work);
     cairo_surface_mark_dirty(s);
     if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) {
         cairo_surface_destroy(s);
