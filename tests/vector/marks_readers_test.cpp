@@ -76,16 +76,14 @@ TEST(VectorMarksReaders, RsvgAndPdftoppmShowTheMarksAsThePng) {
             EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 30)
                 << box.what << " shows in the PNG";
         }
-        const vt::ReadersPictures read = vt::read_back_svg_and_pdf(
-            svg_bytes(d, style, SIDE), pdf_bytes(d, style, SIDE), SIDE, dir.path());
-        const vt::Pixels* readers[2] = {&read.svg, &read.pdf};
-        for (int i = 0; i < 2; ++i) {
-            SCOPED_TRACE(i == 0 ? "rsvg-convert" : "pdftoppm");
-            ASSERT_EQ(readers[i]->width, SIDE);
-            ASSERT_EQ(readers[i]->height, SIDE);
+        for (const vt::ReaderPicture& read : vt::read_back_svg_and_pdf(
+                 svg_bytes(d, style, SIDE), pdf_bytes(d, style, SIDE), SIDE, dir.path())) {
+            SCOPED_TRACE(read.reader);
+            ASSERT_EQ(read.pixels.width, SIDE);
+            ASSERT_EQ(read.pixels.height, SIDE);
             for (const Box& box : mark_boxes(d)) {
                 const Mean want = mean_in(png, box.left, box.top, box.right, box.bottom);
-                const Mean got = mean_in(*readers[i], box.left, box.top, box.right, box.bottom);
+                const Mean got = mean_in(read.pixels, box.left, box.top, box.right, box.bottom);
                 EXPECT_NEAR(got.r, want.r, 12) << box.what;
                 EXPECT_NEAR(got.g, want.g, 12) << box.what;
                 EXPECT_NEAR(got.b, want.b, 12) << box.what;

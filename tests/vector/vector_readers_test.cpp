@@ -52,16 +52,15 @@ TEST(VectorReaders, RsvgAndPdftoppmDrawEverySquareAsThePng) {
             Diagram bare = d;
             bare.show_coordinates = 0;
             const vt::Pixels png = vt::decode_png(png_bytes(bare, style, SIDE, SIDE));
-            const vt::ReadersPictures read = vt::read_back_svg_and_pdf(
-                svg_bytes(bare, style, SIDE), pdf_bytes(bare, style, SIDE), SIDE, dir.path());
-            const vt::Pixels* readers[2] = {&read.svg, &read.pdf};
-            for (int k = 0; k < 2; ++k) {
-                SCOPED_TRACE(k == 0 ? "rsvg-convert" : "pdftoppm");
-                ASSERT_EQ(readers[k]->width, SIDE);
-                ASSERT_EQ(readers[k]->height, SIDE);
+            for (const vt::ReaderPicture& read :
+                 vt::read_back_svg_and_pdf(svg_bytes(bare, style, SIDE),
+                                           pdf_bytes(bare, style, SIDE), SIDE, dir.path())) {
+                SCOPED_TRACE(read.reader);
+                ASSERT_EQ(read.pixels.width, SIDE);
+                ASSERT_EQ(read.pixels.height, SIDE);
                 for (int i = 0; i < 8; ++i)
                     for (int c = 0; c < 8; ++c)
-                        EXPECT_LT(differing_share(*readers[k], png, c, i), 0.01)
+                        EXPECT_LT(differing_share(read.pixels, png, c, i), 0.01)
                             << "the square in column " << c << ", row " << i << " from the top";
             }
         }

@@ -142,19 +142,19 @@ int run(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-ReadersPictures read_back_svg_and_pdf(const std::string& svg, const std::string& pdf, int side,
-                                      const std::string& folder) {
+std::array<ReaderPicture, 2> read_back_svg_and_pdf(const std::string& svg, const std::string& pdf,
+                                                   int side, const std::string& folder) {
     const std::string svg_file = folder + "/read.svg", pdf_file = folder + "/read.pdf";
     test::write_file(svg_file, svg);
     test::write_file(pdf_file, pdf);
     const std::string pixels = std::to_string(side);
-    ReadersPictures pictures;
+    std::array<ReaderPicture, 2> pictures{{{"rsvg-convert", {}}, {"pdftoppm", {}}}};
     if (run("rsvg-convert -w " + pixels + " -h " + pixels + " -o '" + folder + "/svg.png' '" +
             svg_file + "'") == 0)
-        pictures.svg = decode_png(test::read_file(folder + "/svg.png"));
+        pictures[0].pixels = decode_png(test::read_file(folder + "/svg.png"));
     if (run("pdftoppm -r 72 -png -singlefile '" + pdf_file + "' '" + folder +
             "/pdf' 2>/dev/null") == 0)
-        pictures.pdf = decode_png(test::read_file(folder + "/pdf.png"));
+        pictures[1].pixels = decode_png(test::read_file(folder + "/pdf.png"));
     return pictures;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/diagram.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,11 +39,13 @@ Arrow arrow_between(int from_c, int from_r, int to_c, int to_r);
 int run(const std::string& command);
 
 // The SVG drawn by rsvg-convert and the PDF by pdftoppm (at 72 dpi), both side pixels square,
-// through files in folder; a picture of width 0 when its reader failed.
-struct ReadersPictures {
-    Pixels svg, pdf;
+// through files in folder, each with its reader's name; a picture of width 0 when its reader
+// failed.
+struct ReaderPicture {
+    const char* reader;
+    Pixels pixels;
 };
-ReadersPictures read_back_svg_and_pdf(const std::string& svg, const std::string& pdf, int side,
-                                      const std::string& folder);
+std::array<ReaderPicture, 2> read_back_svg_and_pdf(const std::string& svg, const std::string& pdf,
+                                                   int side, const std::string& folder);
 
 } // namespace vt
